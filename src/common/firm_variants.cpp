@@ -1,0 +1,45 @@
+#include "common/firm_variants.h"
+
+#include <utility>
+#include <vector>
+
+namespace tarvex {
+
+bool matches_pattern(std::string_view name, std::string_view pattern) {
+    if (name.empty()) return false;
+    if (pattern.ends_with('*')) return name.starts_with(pattern.substr(0, pattern.size() - 1));
+    return name == pattern;
+}
+
+namespace {
+
+struct VariantPatterns {
+    Variant variant;
+    std::vector<std::string_view> patterns;
+};
+
+const std::vector<VariantPatterns>& table() {
+    static const std::vector<VariantPatterns> t = {
+        {Variant::HideVisitSite, {"QUMBA*"}},
+        {Variant::ShowPaymentControlReport, {"LUF*", "GOBNI*"}},
+        {Variant::NoVersionCheck, {"T V ZAW*"}},
+        {Variant::BatchProcessingButton, {"QUVA*"}},
+        {Variant::VoucherBranchChange, {"LUF1*", "QIVEN*"}},
+        {Variant::CommodityTradeImport, {"VELBIS*", "LUF*"}},
+        {Variant::AllFurtherExchanges, {}},
+    };
+    return t;
+}
+
+}  // namespace
+
+bool FirmVariants::is(Variant v) const {
+    for (auto& e : table()) {
+        if (e.variant != v) continue;
+        for (auto p : e.patterns)
+            if (matches_pattern(name_, p)) return true;
+    }
+    return false;
+}
+
+}  // namespace tarvex
