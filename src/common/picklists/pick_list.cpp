@@ -51,10 +51,12 @@ int PickList::search_index(const PickState& st) const {
     return i;
 }
 
-static const std::string& input_value(const Inputs& in, const std::string& name) {
-    static const std::string none;
-    auto it = in.find(name);
-    return it == in.end() ? none : it->second;
+// An input the caller did not set takes its control's value at opening.
+std::string PickList::input_value(const PickState& st, const std::string& name) const {
+    if (auto it = st.inputs.find(name); it != st.inputs.end()) return it->second;
+    for (const auto& c : cfg_.controls)
+        if (c.input == name) return c.initial;
+    return {};
 }
 
 BoundQuery PickList::build(const PickState& st, bool with_search) const {
@@ -72,7 +74,7 @@ BoundQuery PickList::build(const PickState& st, bool with_search) const {
     std::string order;
     for (const auto& f : cfg_.filters) {
         if (f.ignored_while_searching && !text.empty()) continue;
-        Clause c = f.clause(input_value(st.inputs, f.input), bind);
+        Clause c = f.clause(input_value(st, f.input), bind);
         if (!c.where.empty()) where.push_back(c.where);
         if (!c.order.empty()) order = c.order;
     }
@@ -115,7 +117,7 @@ const PickRows& PickList::fill(const PickState& st) {
     }
 
     std::string key;
-    for (const auto& f : cfg_.filters) key += input_value(st.inputs, f.input) + '\x1f';
+    for (const auto& f : cfg_.filters) key += input_value(st, f.input) + '\x1f';
     if (held_key_ != key) {
         auto q = build(st, false);
         auto r = s_.db().exec(q.sql, q.params);

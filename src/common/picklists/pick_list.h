@@ -186,6 +186,7 @@ public:
 private:
     BoundQuery build(const PickState& st, bool with_search) const;
     int search_index(const PickState& st) const;
+    std::string input_value(const PickState& st, const std::string& name) const;
 
     Session& s_;
     const PickListConfig& cfg_;
