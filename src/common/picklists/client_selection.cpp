@@ -17,7 +17,7 @@ bool ClientSelection::add(std::string_view code, std::string* why) {
     return true;
 }
 
-SelectedClients ClientSelection::slots() const {
+SelectedClients ClientSelection::selected_clients() const {
     SelectedClients out{};
     std::copy(codes_.begin(), codes_.end(), out.begin());
     return out;

@@ -24,7 +24,7 @@ public:
     const std::vector<std::string>& codes() const { return codes_; }
     // The slots for "Finish": the codes in their order from slot 0, the rest
     // empty.
-    SelectedClients slots() const;
+    SelectedClients selected_clients() const;
 
 private:
     std::vector<std::string> codes_;
