@@ -16,12 +16,14 @@ namespace {
 
 using Kind = InputControl::Kind;
 
-constexpr const char* kClientAccount = "left(GROUPCODE, 3) = 'Sun'";
-constexpr const char* kOtherAccount = "COALESCE(left(GROUPCODE, 3), '') <> 'Sun'";
+// Written so that the planner can estimate them from the column statistics.
+constexpr const char* kClientAccount = "GROUPCODE LIKE 'Sun%'";
+constexpr const char* kOtherAccount = "GROUPCODE IS NULL OR GROUPCODE NOT LIKE 'Sun%'";
 // The narrow empty column some lists choose from.
 constexpr const char* kPickColumn = " ";
 
-std::string filled(std::string_view col) { return fmt::format("COALESCE({}, '') <> ''", col); }
+// Not null and not empty.
+std::string filled(std::string_view col) { return fmt::format("{} <> ''", col); }
 std::string dmy(std::string_view col) { return fmt::format("to_char({}, 'DD-MM-YYYY')", col); }
 
 auto owner_table(std::string name) {
@@ -99,7 +101,7 @@ PickListConfig clienthelp() {
                  {"GROUPLEVEL1", "GROUPLEVEL1", "Under Group", 2500},
                  {"DPID", "concat(DPCODE, '-', DPACCOUNTNO)", "DP ID", 2100},
                  {"SHORTNM", "SHORTNM", "Short Name", 0}};
-    c.where = {filled("PAR_CODE"), "COALESCE(MEMBER, 'N') IN ('', 'N')"};
+    c.where = {filled("PAR_CODE"), "MEMBER IS NULL OR MEMBER IN ('', 'N')"};
     client_list_common(c, {"Clients", "Control A/c"}, "Clients");
     c.row_limit = client_list_limit;
     return c;
