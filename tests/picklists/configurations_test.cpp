@@ -242,5 +242,20 @@ TEST_F(PickListsTest, AllSegmentListLeavesOutSegmentsWithoutARegisteredDatabase)
     EXPECT_EQ(column(both.fill({}), "PAR_NAME"), (Codes{"ONE", "ONE COM"}));
 }
 
+TEST_F(PickListsTest, SegmentSchemasComeFromTheRegistry) {
+    exec("DROP SCHEMA IF EXISTS system CASCADE");
+    EXPECT_EQ(registered_segment_schemas(session()).commodity, "");
+    exec("CREATE SCHEMA system");
+    exec("CREATE TABLE system.dbmast (EXCHANGE varchar(10), SEP_DB varchar(1), LINKNAME varchar(30), "
+         "DBUSER varchar(30), DBNAME varchar(30))");
+    exec("INSERT INTO system.dbmast (EXCHANGE, SEP_DB, LINKNAME) VALUES ('COM', 'Y', 'comlink'), "
+         "('NCUR', 'N', 'curlink')");
+    auto seg = registered_segment_schemas(session());
+    EXPECT_EQ(seg.commodity, "comlink");
+    EXPECT_EQ(seg.currency, "");
+    EXPECT_EQ(seg.head_office, "");
+    exec("DROP SCHEMA system CASCADE");
+}
+
 }  // namespace
 }  // namespace tarvex::picklists

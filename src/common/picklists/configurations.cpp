@@ -144,6 +144,7 @@ PickListConfig frm_clearing_help() {
     c.columns.push_back({"GROUPCODE", "GROUPCODE", "GROUPCODE", 0});
     c.where = {filled("PAR_CODE")};
     c.keep_rows_on_error = true;
+    c.uses_segments = true;
     return c;
 }
 
@@ -504,6 +505,22 @@ PickListConfig frmsymbolhelp() {
 }
 
 }  // namespace
+
+SegmentSchemas registered_segment_schemas(Session& s) {
+    SegmentSchemas seg;
+    if (s.db().exec("SELECT to_regclass('system.dbmast') IS NOT NULL").value<bool>()) {
+        constexpr const char* sql =
+            "SELECT LINKNAME FROM system.dbmast WHERE EXCHANGE = $1 AND SEP_DB = 'Y' ORDER BY LINKNAME NULLS LAST "
+            "LIMIT 1";
+        auto link = [&](const char* key) {
+            auto r = s.db().exec(sql, {key});
+            return r.empty() ? std::string() : r[0][0].text();
+        };
+        seg.commodity = link("COM");
+        seg.currency = link("NCUR");
+    }
+    return seg;
+}
 
 int client_list_limit(const Session& s) {
     return FirmVariants(s.company.CompanyName).is(Variant::ClientListLongLimit) ? 5000 : 50;

@@ -109,6 +109,7 @@ struct PickListConfig {
     std::string window;   // the window name callers open ("clienthelp")
     std::string caption;  // "Client Help"
     std::function<std::string(const Session&, const SegmentSchemas&)> source;
+    bool uses_segments = false;  // the source reads the registered segment schemas
     std::vector<PickColumn> columns;
     bool distinct = false;
     std::vector<std::string> where;  // fixed conditions over the source's columns

@@ -279,8 +279,17 @@ bool PickListDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<PickResult> PickListDialog::pick(QWidget* parent, Session& s, std::string_view window, Inputs inputs,
-                                               SegmentSchemas seg) {
-    PickListDialog dialog(s, pick_list(window), std::move(inputs), std::move(seg), parent);
+                                               std::optional<SegmentSchemas> seg) {
+    const auto& cfg = pick_list(window);
+    if (!seg) {
+        try {
+            seg = cfg.uses_segments ? registered_segment_schemas(s) : SegmentSchemas{};
+        } catch (...) {
+            ShowCurrentError(parent);
+            return std::nullopt;
+        }
+    }
+    PickListDialog dialog(s, cfg, std::move(inputs), std::move(*seg), parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.chosen();
 }

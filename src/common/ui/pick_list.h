@@ -53,10 +53,11 @@ public:
     PickListDialog(Session& s, const picklists::PickListConfig& cfg, picklists::Inputs inputs = {},
                    picklists::SegmentSchemas seg = {}, QWidget* parent = nullptr);
 
-    // Opens the list of that window name modally and returns the choice.
+    // Opens the list of that window name modally and returns the choice. A
+    // list over other segments reads the registry unless `seg` is given.
     static std::optional<picklists::PickResult> pick(QWidget* parent, Session& s, std::string_view window,
                                                      picklists::Inputs inputs = {},
-                                                     picklists::SegmentSchemas seg = {});
+                                                     std::optional<picklists::SegmentSchemas> seg = {});
 
     const std::optional<picklists::PickResult>& chosen() const { return chosen_; }
     QLineEdit* search_box() const { return search_; }
