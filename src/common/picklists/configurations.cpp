@@ -428,6 +428,7 @@ PickListConfig bank_master_help() {
     c.search_on_object = "Frame1";
     c.results = {{"V_BANKCODE", "BANKCODE"}, {"V_BANKNAME", "BANKNAME"}, {"V_MICR", "MICR"}};
     c.choose_column = "BANKCODE";
+    c.exit_caption = "Exit(Esc)";
     c.key = "BANKCODE";
     c.narrow_in_memory = true;
     return c;
@@ -481,6 +482,7 @@ PickListConfig war_location() {
     c.results = {{"v_code1", kPickColumn}, {"V_loc", "CITY"}, {"V_state", "STATE"}};
     c.order = "STATE";
     c.key = "CITY";
+    c.exit_caption = "Exit";
     c.narrow_in_memory = true;
     return c;
 }

@@ -142,6 +142,7 @@ struct PickListConfig {
     bool keep_rows_on_error = false;  // a failing refill leaves the rows shown
     std::string count_label;          // object name of the row-count label
     bool exit_button = true;
+    std::string exit_caption = "&Exit";
 };
 
 // The state of an open list's controls.

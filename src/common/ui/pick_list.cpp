@@ -162,7 +162,7 @@ PickListDialog::PickListDialog(Session& s, const PickListConfig& cfg, Inputs inp
     }
     buttons_->addStretch();
     if (cfg.exit_button) {
-        auto* exit = new QPushButton("&Exit", this);
+        auto* exit = new QPushButton(q(cfg.exit_caption), this);
         exit->setObjectName("cmdExit");
         exit->setAutoDefault(false);
         connect(exit, &QPushButton::clicked, this, &QDialog::reject);
