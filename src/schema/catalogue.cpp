@@ -166,6 +166,8 @@ std::string canonical_type(const std::string& t) {
         if (s.starts_with(from)) s = to + s.substr(from.size());
     };
     replace_prefix("character varying", "varchar");
+    replace_prefix("varchar2", "varchar");
+    replace_prefix("number", "numeric");
     replace_prefix("character(", "char(");
     if (s == "character") s = "char(1)";
     if (s == "int" || s == "int4") s = "integer";

@@ -159,6 +159,7 @@ private:
 
     void alter_table(const Table& t, const std::map<std::string, SnapColumn>& have) {
         const std::string table = s_.table(t.name);
+        std::set<std::string> added;
         for (const auto& c : t.columns) {
             const std::string name = lower(c.name);
             auto col = have.find(name);
@@ -168,8 +169,9 @@ private:
                     fill = [&] {
                         con_.exec(fmt::format("UPDATE {} SET {} = {}", table, ident(c.name), c.fill_sql));
                     };
-                ddl("add column " + t.name + "." + c.name,
-                    fmt::format("ALTER TABLE {} ADD COLUMN {}", table, column_sql(c)), fill);
+                if (ddl("add column " + t.name + "." + c.name,
+                        fmt::format("ALTER TABLE {} ADD COLUMN {}", table, column_sql(c)), fill))
+                    added.insert(name);
                 continue;
             }
             const SnapColumn& sc = col->second;
@@ -188,7 +190,8 @@ private:
                                 c.default_sql));
         }
         for (const auto& r : t.retired)
-            if (have.count(lower(r.name)) && have.count(lower(r.carried_to))) retire(t, r);
+            if (have.count(lower(r.name)) && (have.count(lower(r.carried_to)) || added.count(lower(r.carried_to))))
+                retire(t, r);
         create_indexes(t);
     }
 

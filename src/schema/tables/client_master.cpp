@@ -326,7 +326,8 @@ void declare_client_master_tables(Catalogue& c) {
     fixes.columns.push_back({.name = "EXCHANGE", .type = "varchar(10)"});
     fixes.on_create = [](Session& s) {
         for (const char* exchange : {"NFO", "BFO"})
-            copy_rows(s, "PARTYMST", "PARTYMST_FIXES", kFixesColumns, {{"EXCHANGE", exchange}});
+            copy_rows(s, "PARTYMST", "PARTYMST_FIXES", kFixesColumns, {{"EXCHANGE", exchange}},
+                      {{"FOSTAX", kServiceTaxFlag}});
     };
     c.table(std::move(fixes));
     c.data_step({.name = "copy the NFO client flags as the MFO rows",

@@ -28,7 +28,8 @@ std::string column_names(const std::vector<std::string>& columns) {
 }
 
 void copy_rows(Session& s, const std::string& from, const std::string& to, const std::vector<std::string>& columns,
-               const std::map<std::string, std::string>& fixed) {
+               const std::map<std::string, std::string>& fixed,
+               const std::map<std::string, std::string>& computed) {
     std::vector<std::string> cols = columns;
     if (cols.empty()) {
         const Table* src = catalogue().find(from);
@@ -42,7 +43,8 @@ void copy_rows(Session& s, const std::string& from, const std::string& to, const
     for (const auto& c : cols) {
         if (fixed.count(c)) continue;
         into += (into.empty() ? "" : ", ") + ident(c);
-        select += (select.empty() ? "" : ", ") + ident(c);
+        auto expr = computed.find(c);
+        select += (select.empty() ? "" : ", ") + (expr == computed.end() ? ident(c) : expr->second);
     }
     for (const auto& [c, value] : fixed) {
         params.emplace_back(value);
