@@ -24,7 +24,7 @@ void declare_pick_list_tables(Catalogue& c) {
                          {.name = "SHORTNM", .type = "varchar(15)"},
                          {.name = "ITAXNO", .type = "varchar(15)"},
                          {.name = "MEMBER", .type = "varchar(1)"},
-                         {.name = "CATG", .type = "varchar(25)"},
+                         {.name = "CATG", .type = "varchar(7)"},
                          {.name = "ACCOUNT_TYPE", .type = "varchar(10)"}},
              .indexes = {{.name = "PARTYMST_PAR_CODE", .columns = {"PAR_CODE"}},
                          {.name = "PARTYMST_CODE_PREFIX", .columns = {"PAR_CODE varchar_pattern_ops"}},
@@ -35,7 +35,7 @@ void declare_pick_list_tables(Catalogue& c) {
                          {.name = "PARTYMST_ITAXNO_PREFIX", .columns = {"ITAXNO varchar_pattern_ops"}}},
              .family = family});
     c.table({.name = "BRANCHMST",
-             .columns = {{.name = "CODE", .type = "varchar(10)"},
+             .columns = {{.name = "CODE", .type = "varchar(6)"},
                          {.name = "NAME", .type = "varchar(100)"},
                          {.name = "ACTIVE", .type = "varchar(1)"},
                          {.name = "CONTRACTFLAG_EXP", .type = "varchar(1)"}},
@@ -52,7 +52,7 @@ void declare_pick_list_tables(Catalogue& c) {
              .columns = {{.name = "GROUPDES", .type = "varchar(50)"}},
              .family = family});
     c.table({.name = "BANKDETAILS",
-             .columns = {{.name = "BANKACNO", .type = "varchar(30)"},
+             .columns = {{.name = "BANKACNO", .type = "varchar(25)"},
                          {.name = "BANKNAME", .type = "varchar(50)"},
                          {.name = "CLIENTCODE", .type = "varchar(10)"}},
              .family = family});
@@ -72,9 +72,9 @@ void declare_pick_list_tables(Catalogue& c) {
                          {.name = "SLBTO", .type = "date"},
                          {.name = "SLB_BROKTYPE", .type = "varchar(6)"},
                          {.name = "SLB_CONTRACT", .type = "varchar(10)"},
-                         {.name = "FIXEDBROK", .type = "numeric(13,9)"},
-                         {.name = "FIXMIN", .type = "numeric(13,9)"},
-                         {.name = "OPTIONEXPIRY", .type = "varchar(1)"}},
+                         {.name = "FIXEDBROK", .type = "numeric"},
+                         {.name = "FIXMIN", .type = "numeric"},
+                         {.name = "OPTIONEXPIRY", .type = "numeric"}},
              .indexes = {{.name = "FOBROKSLAB_CLIENT_PREFIX", .columns = {"SLB_CLIENTCD varchar_pattern_ops"}}},
              .family = family});
     c.table({.name = "SHAREMST",
