@@ -18,6 +18,8 @@ enum class Variant {
     VoucherBranchChange,      // "Voucher Branch Change" menu item visible
     CommodityTradeImport,     // "Trade Imp(COM)" menu item visible
     AllFurtherExchanges,      // FillExchangeCombo keeps NCOM and BCOM too
+    UserExchangesOnly,        // FillUserExchangeCombo lists the user's exchanges, NCOM and BCOM too
+    NoOpeningBalanceRows,     // SaveOpeningBalance writes no ledger row
 };
 
 // True when `name` matches the pattern ("LUF*" or an exact name).
