@@ -28,6 +28,20 @@ const std::vector<VariantPatterns>& table() {
         {Variant::CommodityTradeImport, {"VELBIS*", "LUF*"}},
         {Variant::AllFurtherExchanges, {}},
         {Variant::ClientListLongLimit, {"TULO *", "LUF*"}},
+        {Variant::AllFurtherExchanges,
+        {"LUF*", "HUVO*", "JOKVE*", "KORV*", "VAKU*", "TIDL*", "TUZB*", "KADVOR*", "TIQ*", "PUDLO*", "GRAK*",
+          "GOMS*", "PEMU*", "GOBN*", "GURME*", "BEKT*", "VELB*", "LOKRU*", "FERK*", "VUG D*", "TUMELKO*",
+          "VATEMO*", "VUDAK*", "YOSK *", "QUMB*", "QOZT*", "VUG*", "WOSPA*", "KUZPR*", "PALD*", "PESNOR*",
+          "MIBEK*", "FANUK*", "BEMU*", "ZORP*", "YV*", "GOPT*", "PESNOK*", "ZT SEC*", "U MA P*", "BRUMO*",
+          "PIVN*", "KM*", "OMRU*", "TO-*", "VELBIS-*", "VUNZE*", "DUNRA*", "LEPUX*", "QUELT*", "QOZTA*",
+          "WUBORA*"}},
+        {Variant::UserExchangesOnly,
+        {"LUF*", "HUVO*", "JOKVE*", "KORV*", "VAKU*", "TIDL*", "TUZB*", "KADVOR*", "TIQ*", "PUDLO*", "GRAK*",
+          "GOMS*", "PEMU*", "GOBN*", "GURME*", "BEKT*", "VELB*", "LOKRU*", "FERK*", "VUG D*", "TUMELKO*",
+          "VATEMO*", "VUDAK*", "YOSK *", "QUMB*", "QOZT*", "VUG*", "WOSPA*", "KUZPR*", "PALD*", "PESNOR*",
+          "MIBEK*", "FANUK*", "BEMU*", "ZORP*", "YV*", "GOPT*", "PESNOK*", "ZT SEC*", "U MA P*", "BRUMO*",
+          "PIVN*", "KM*", "OMRU*", "TO-*", "VELBIS-*", "VUNZE*", "DUNRA*", "LEPUX*", "QUEL*", "WUB*"}},
+        {Variant::NoOpeningBalanceRows, {"VUD*"}},
     };
     return t;
 }

@@ -19,6 +19,8 @@ enum class Variant {
     CommodityTradeImport,     // "Trade Imp(COM)" menu item visible
     AllFurtherExchanges,      // FillExchangeCombo keeps NCOM and BCOM too
     ClientListLongLimit,      // client pick lists list 5000 rows instead of 50
+    UserExchangesOnly,        // FillUserExchangeCombo lists the user's exchanges, NCOM and BCOM too
+    NoOpeningBalanceRows,     // SaveOpeningBalance writes no ledger row
 };
 
 // True when `name` matches the pattern ("LUF*" or an exact name).

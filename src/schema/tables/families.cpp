@@ -17,6 +17,7 @@ void declare_all_families(Catalogue& c) {
     declare_prices_margins_tables(c);
     declare_small_tables(c);
     declare_pick_list_tables(c);
+    declare_shared_routine_tables(c);
 }
 
 }  // namespace tarvex::schema

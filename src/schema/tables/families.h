@@ -19,6 +19,7 @@ void declare_loader_staging_tables(Catalogue& c);
 void declare_prices_margins_tables(Catalogue& c);
 void declare_small_tables(Catalogue& c);
 void declare_pick_list_tables(Catalogue& c);
+void declare_shared_routine_tables(Catalogue& c);
 
 void declare_all_families(Catalogue& c);
 
