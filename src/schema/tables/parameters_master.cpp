@@ -137,6 +137,18 @@ void declare_parameter_master_tables(Catalogue& c) {
     declare_pair(c, "PARAMETERS", "PARAMETERS_FIXES", Home::Parameters, kParametersExtras,
                  std::size(kParametersExtras));
 
+    // The parties the code boxes look up, and the clients' per-exchange rows
+    // that the commodity set-up copies.
+    c.table({.name = "PARTYMST",
+             .columns = {{.name = "PAR_CODE", .type = "varchar(10)"}, {.name = "PAR_NAME", .type = "varchar(100)"}},
+             .family = "parameters"});
+    c.table({.name = "PARTYMST_PENDING",
+             .columns = {{.name = "PAR_CODE", .type = "varchar(10)"}, {.name = "PAR_NAME", .type = "varchar(100)"}},
+             .family = "parameters"});
+    c.table({.name = "PARTYMST_FIXES",
+             .columns = {{.name = "PAR_CODE", .type = "varchar(10)"}, {.name = "EXCHANGE", .type = "varchar(10)"}},
+             .family = "parameters"});
+
     // Charge heads: one row per exchange ("FO" for NSE F&O) and head.
     c.table({.name = "TAX_DETAIL",
              .columns = {{.name = "EXCHANGE", .type = "varchar(10)"},
