@@ -18,6 +18,7 @@ void declare_all_families(Catalogue& c) {
     declare_small_tables(c);
     declare_pick_list_tables(c);
     declare_shared_routine_tables(c);
+    declare_parameter_master_tables(c);
 }
 
 }  // namespace tarvex::schema

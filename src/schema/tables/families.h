@@ -20,6 +20,7 @@ void declare_prices_margins_tables(Catalogue& c);
 void declare_small_tables(Catalogue& c);
 void declare_pick_list_tables(Catalogue& c);
 void declare_shared_routine_tables(Catalogue& c);
+void declare_parameter_master_tables(Catalogue& c);
 
 void declare_all_families(Catalogue& c);
 
