@@ -27,6 +27,13 @@ const std::vector<VariantPatterns>& table() {
         {Variant::VoucherBranchChange, {"LUF1*", "QIVEN*"}},
         {Variant::CommodityTradeImport, {"VELBIS*", "LUF*"}},
         {Variant::AllFurtherExchanges, {}},
+        {Variant::SetDbContextUser, {"KORVA*", "VUDAK*"}},
+        {Variant::KeepBoxTextOnEntry, {"FALTUR*", "DERKAL*"}},
+        {Variant::BatchProcessTimer, {"TIBU*", "QUMB*", "FERK*", "QUVA*", "PEM*", "LUF*", "NIVD*", "T V M*", "LOKRUT*"}},
+        {Variant::PasswordReuseBan, {"KORVA*", "LUF*", "VUDAK*"}},
+        {Variant::ClntsecDenyByDefault, {"T V M*", "LUF*"}},
+        {Variant::BrokeragePasswordPrompt, {"DUF*"}},
+        {Variant::CustodialPostingNew, {"QIVEN*", "RUSVIK*", "VAKU*", "NIVD*", "JOKVEL*", "KORVA*", "LUF*", "GOBN*", "QUM*", "ZULMA*", "PUDLO*", "ZUT*", "VUDAK*", "QOZTA*", "WEFCUS*", "MIBEK*", "FANUK*", "GRAK*", "TIQ*", "ZOLK*", "LOKR*", "KIVC*"}},
     };
     return t;
 }

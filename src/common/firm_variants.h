@@ -18,6 +18,13 @@ enum class Variant {
     VoucherBranchChange,      // "Voucher Branch Change" menu item visible
     CommodityTradeImport,     // "Trade Imp(COM)" menu item visible
     AllFurtherExchanges,      // FillExchangeCombo keeps NCOM and BCOM too
+    SetDbContextUser,         // sign-on sets the database context USER_NAME
+    KeepBoxTextOnEntry,       // sign-on boxes don't select their text on entry
+    BatchProcessTimer,        // the batch-process clock runs on the batch workstation
+    PasswordReuseBan,         // a new password may not be one of the last three
+    ClntsecDenyByDefault,     // a user without client-master field rights is denied all
+    BrokeragePasswordPrompt,  // "Brokerage Structure" asks the brokerage password first
+    CustodialPostingNew,      // "Brok A/C Post (Custodial)" opens the newer posting window
 };
 
 // True when `name` matches the pattern ("LUF*" or an exact name).
