@@ -55,7 +55,8 @@ Workstation current_workstation() {
 }
 
 std::string read_soft_type(Session& s) {
-    auto r = s.db().exec("SELECT SOFT_TYPE FROM " + s.table("PARA") + " LIMIT 1").optional_row();
+    auto res = s.db().exec("SELECT SOFT_TYPE FROM " + s.table("PARA") + " LIMIT 1");
+    auto r = res.optional_row();
     std::string v = r ? (*r)[0].text() : "";
     return v.empty() ? "BR" : v;
 }
@@ -123,11 +124,11 @@ SignOnResult SignOn(Session& s, const SignOnInput& in, const std::vector<users::
              " AND USER_LASTPASS_CHNGDATE IS NULL",
              {in.user_id, now});
     // 8: password age.
-    auto age = con.exec("SELECT COALESCE((SELECT PASSEXPDAYS FROM " + s.table("PARA") + " LIMIT 1), 0),"
+    auto age_res = con.exec("SELECT COALESCE((SELECT PASSEXPDAYS FROM " + s.table("PARA") + " LIMIT 1), 0),"
                         " COALESCE((SELECT current_date - USER_LASTPASS_CHNGDATE::date FROM " + users +
                             " WHERE USERID = $1), 0)",
-                        {user->USERID})
-                   .one_row();
+                        {user->USERID});
+    auto age = age_res.one_row();
     const long long exp_days = age[0].as<long long>(), days = age[1].as<long long>();
     if (exp_days != 0 && days >= exp_days) {
         // The sign-on time stays written; the mark goes back to what it was.
@@ -151,9 +152,9 @@ SignOnResult SignOn(Session& s, const SignOnInput& in, const std::vector<users::
     u.WorkstationIp = w.ip;
     u.WorkstationName = w.name;
     u.signed_on = true;
-    auto params = con.exec("SELECT (SELECT FONEWSECURITY FROM " + s.table("PARAMETERS") + " LIMIT 1),"
-                           " (SELECT STTCALIMP FROM " + s.table("PARA") + " LIMIT 1)")
-                      .one_row();
+    auto params_res = con.exec("SELECT (SELECT FONEWSECURITY FROM " + s.table("PARAMETERS") + " LIMIT 1),"
+                           " (SELECT STTCALIMP FROM " + s.table("PARA") + " LIMIT 1)");
+    auto params = params_res.one_row();
     const std::string new_security = params[0].text();
     u.NewSecurity = new_security;
 
@@ -214,10 +215,10 @@ void SignOff(Session& s) {
 }
 
 std::string bill_deletion_notice(Session& s) {
-    auto r = s.db().exec("SELECT REMARK, SETTNO, USERID, CHNGDATE, CHNGTIME FROM " + s.table("CURRENT_STATUS") +
-                             " WHERE EXCHANGE = 'FO' AND REMARK LIKE '%BILL'"
-                             " ORDER BY CHNGDATE DESC NULLS LAST, CHNGTIME DESC NULLS LAST LIMIT 1")
-                 .optional_row();
+    auto res = s.db().exec("SELECT REMARK, SETTNO, USERID, CHNGDATE, CHNGTIME FROM " + s.table("CURRENT_STATUS") +
+                             " WHERE EXCHANGE = 'FO' AND REMARK LIKE '%BILL' AND CHNGDATE IS NOT NULL"
+                             " ORDER BY CHNGDATE DESC, CHNGTIME DESC LIMIT 1");
+    auto r = res.optional_row();
     if (!r) return {};
     auto& row = *r;
     std::string date = row["CHNGDATE"].is_null() ? "" : format_date(row["CHNGDATE"].as<db::Date>());

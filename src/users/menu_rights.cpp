@@ -67,16 +67,16 @@ int seed(Session& s, const std::vector<MenuControl>& menu, RightsScheme scheme) 
         // Older scheme: the user's rows are matched and written with the id
         // exactly as stored.
         sql = "INSERT INTO " + t + " (MNUID, MNUNAME, USERID, SECTYPE)"
-              " SELECT m.id, m.name, $2, m.sec FROM jsonb_to_recordset($1::jsonb)"
+              " SELECT m.id, m.name, $2::text, m.sec FROM jsonb_to_recordset($1::jsonb)"
               " AS m(id text, name text, sec text, type text, ord int)"
-              " WHERE NOT EXISTS (SELECT 1 FROM " + t + " f WHERE f.MNUNAME = m.name AND f.USERID = $2)"
+              " WHERE NOT EXISTS (SELECT 1 FROM " + t + " f WHERE f.MNUNAME = m.name AND f.USERID = $2::text)"
               " ORDER BY m.ord";
     else
         sql = "INSERT INTO " + t + " (MNUID, MNUNAME, USERID, SECTYPE, MNUTYPE)"
-              " SELECT m.id, m.name, upper($2), m.sec, m.type FROM jsonb_to_recordset($1::jsonb)"
+              " SELECT m.id, m.name, upper($2::text), m.sec, m.type FROM jsonb_to_recordset($1::jsonb)"
               " AS m(id text, name text, sec text, type text, ord int)"
               " WHERE NOT EXISTS (SELECT 1 FROM " + t + " f WHERE f.MNUNAME = m.name"
-              " AND upper(f.USERID) = upper($2)) ORDER BY m.ord";
+              " AND upper(f.USERID) = upper($2::text)) ORDER BY m.ord";
     return int(s.db().exec(sql, {rows, s.login.LoginUserId}).affected());
 }
 

@@ -98,10 +98,10 @@ bool create_admin_user(Session& s, const std::string& user_id, const std::string
     auto r = s.db().exec("INSERT INTO " + s.table("USERFILE") +
                              " (USERID, USERNAME, PASSWRD1, RECORDID1, BRANCHID, MULTILOGIN, ACTIVEEXCH,"
                              " USER_CREATE_DATE, USER_LASTPASS_CHNGDATE)"
-                             " SELECT $1, 'Administrator', $2, '00', 'HO', 'N', 'ALL', current_date,"
+                             " SELECT $1::text, 'Administrator', $2, '00', 'HO', 'N', 'ALL', current_date,"
                              " LOCALTIMESTAMP(0)"
                              " WHERE NOT EXISTS (SELECT 1 FROM " + s.table("USERFILE") +
-                             " WHERE upper(USERID) = $1)",
+                             " WHERE upper(USERID) = $1::text)",
                          {id, hash});
     return r.affected() == 1;
 }
