@@ -151,3 +151,26 @@ const std::vector<std::string>& head_office_controls() {
 }
 
 }  // namespace tarvex::users
+
+namespace tarvex::users {
+
+bool may_administer(Session& s) {
+    if (!s.login.signed_on) return false;
+    if (s.login.LoginRecordId == "00") return true;
+    const RightsScheme scheme = scheme_of(s.login.NewSecurity);
+    auto rows = s.db().exec("SELECT SECTYPE FROM " + s.table(rights_table(scheme)) +
+                                " WHERE upper(USERID) = $1 AND MNUNAME = '&Security'",
+                            {rights_user(s.login)});
+    if (rows.empty()) return false;
+    for (auto r : rows)
+        if (locks_menu(scheme, r[0].text())) return false;
+    return true;
+}
+
+bool require_administrator(Session& s, Prompter& p) {
+    if (may_administer(s)) return true;
+    p.validate("You are not allowed to administer users and rights.");
+    return false;
+}
+
+}  // namespace tarvex::users

@@ -8,6 +8,7 @@
 // and decides every control's enabled state from them.
 #pragma once
 
+#include "common/prompter.h"
 #include "common/session.h"
 
 #include <map>
@@ -52,5 +53,17 @@ bool locks_menu(RightsScheme scheme, const std::string& sectype);
 // Controls that a branch installation hides, and the toolbar button with them.
 const std::vector<std::string>& head_office_controls();
 constexpr int kHeadOfficeToolbarButton = 8;
+
+}  // namespace tarvex::users
+
+namespace tarvex::users {
+
+// The right to administer users and rights: an administrator, or a user
+// whose "&Security" right in the scheme in force is unlocked. The rights
+// editors, the user window and their operations check it themselves.
+bool may_administer(Session& s);
+// Shows "You are not allowed to administer users and rights." and returns
+// false when the signed-on user lacks the right.
+bool require_administrator(Session& s, Prompter& p);
 
 }  // namespace tarvex::users
