@@ -84,7 +84,7 @@ bool key_record_usable(const KeyFileRecord& r, const std::string& local_ip) {
 std::optional<size_t> find_key_file_row(const KeyFileRecord& r, const std::vector<DbListRow>& rows) {
     std::optional<size_t> found;
     for (size_t i = 0; i < rows.size(); ++i) {
-        std::string owner = users::upper(trim(rows[i].db_user));
+        std::string owner = users::upper(trim(rows[i].owner));
         if (owner.empty()) owner = "SYSADM";
         if (owner == users::upper(r.owner) && users::upper(rows[i].database) == users::upper(r.database)) found = i;
     }

@@ -8,6 +8,8 @@
 // a damaged file never yields fields shifted into one another.
 #pragma once
 
+#include "startup/startup.h"
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -42,13 +44,9 @@ KeyFileRecord read_key_file(const std::filesystem::path& path);
 // address, owner and password set, and the address equal to `local_ip`.
 bool key_record_usable(const KeyFileRecord& r, const std::string& local_ip);
 
-// One line of the company database list.
-struct DbListRow {
-    std::string company, database, db_user;
-};
 // The row the record names: the last whose owner ("DB User" trimmed and
 // upper-cased, "SYSADM" when empty) and upper-cased database equal the
 // record's; nullopt when none does.
-std::optional<size_t> find_key_file_row(const KeyFileRecord& r, const std::vector<DbListRow>& rows);
+std::optional<size_t> find_key_file_row(const KeyFileRecord& r, const std::vector<tarvex::DbListRow>& rows);
 
 }  // namespace tarvex::startup

@@ -76,7 +76,7 @@ TEST(KeyFile, BadInputIsRejectedWithAClearMessage) {
 
 TEST(KeyFile, TheLastListRowOfTheOwnerAndDatabaseIsChosen) {
     KeyFileRecord r{"10.0.0.5", "FODB", "SYSADM", "CLERK", "P"};
-    std::vector<DbListRow> rows = {{"A", "fodb", ""}, {"B", "FODB ", "SYSADM"}, {"C", "FODB", " sysadm "}, {"D", "X", ""}};
+    std::vector<tarvex::DbListRow> rows = {{"A", "fodb", ""}, {"B", "FODB ", "SYSADM"}, {"C", "FODB", " sysadm "}, {"D", "X", ""}};
     EXPECT_EQ(find_key_file_row(r, rows), 2u);
     rows.pop_back(), rows.pop_back();
     EXPECT_EQ(find_key_file_row(r, rows), 0u);  // an empty owner is SYSADM
