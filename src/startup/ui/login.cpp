@@ -5,7 +5,7 @@
 #include "app/toolbar_rights.h"
 #include "common/firm_variants.h"
 #include "common/ui/show_error.h"
-#include "schema/upgrader.h"
+#include "schema/start_updation.h"
 #include "startup/key_file.h"
 #include "startup/ui/db_list.h"
 #include "users/passwords.h"
@@ -212,16 +212,14 @@ private:
         switch (e.kind) {
             case app::MenuKind::SignOff: signOff(true); return;
             case app::MenuKind::StartUpdation: {
+                // The upgrade reports each failing step and its closing message itself.
                 QApplication::setOverrideCursor(Qt::WaitCursor);
                 try {
-                    auto report = schema::upgrade_schema(s, p);
-                    QApplication::restoreOverrideCursor();
-                    for (auto& f : report.failures) p.error(f.step + ": " + f.message);
+                    schema::StartUpdation(s, p);
                 } catch (const std::exception& ex) {
-                    QApplication::restoreOverrideCursor();
                     ShowError(&main_, ex);
                 }
-                p.message("Updations Completed....");
+                while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
                 return;
             }
             default: windows_.open(app::choose_window(e, context()));
