@@ -42,6 +42,13 @@ const std::vector<VariantPatterns>& table() {
           "MIBEK*", "FANUK*", "BEMU*", "ZORP*", "YV*", "GOPT*", "PESNOK*", "ZT SEC*", "U MA P*", "BRUMO*",
           "PIVN*", "KM*", "OMRU*", "TO-*", "VELBIS-*", "VUNZE*", "DUNRA*", "LEPUX*", "QUEL*", "WUB*"}},
         {Variant::NoOpeningBalanceRows, {"VUD*"}},
+        {Variant::SetDbContextUser, {"KORVA*", "VUDAK*"}},
+        {Variant::KeepBoxTextOnEntry, {"FALTUR*", "DERKAL*"}},
+        {Variant::BatchProcessTimer, {"TIBU*", "QUMB*", "FERK*", "QUVA*", "PEM*", "LUF*", "NIVD*", "T V M*", "LOKRUT*"}},
+        {Variant::PasswordReuseBan, {"KORVA*", "LUF*", "VUDAK*"}},
+        {Variant::ClntsecDenyByDefault, {"T V M*", "LUF*"}},
+        {Variant::BrokeragePasswordPrompt, {"DUF*"}},
+        {Variant::CustodialPostingNew, {"QIVEN*", "RUSVIK*", "VAKU*", "NIVD*", "JOKVEL*", "KORVA*", "LUF*", "GOBN*", "QUM*", "ZULMA*", "PUDLO*", "ZUT*", "VUDAK*", "QOZTA*", "WEFCUS*", "MIBEK*", "FANUK*", "GRAK*", "TIQ*", "ZOLK*", "LOKR*", "KIVC*"}},
     };
     return t;
 }

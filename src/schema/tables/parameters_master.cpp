@@ -160,7 +160,6 @@ void declare_parameter_master_tables(Catalogue& c) {
                          {.name = "STAX_CONTROLAC_TAX3", .type = "varchar(10)"},
                          {.name = "GST", .type = "varchar(1)", .default_sql = "'N'"},
                          {.name = "T_SPFLAG", .type = "varchar(2)", .default_sql = "'P'"}},
-             .indexes = {{.name = "TAX_DETAIL_UK", .columns = {"EXCHANGE", "TAXTYPE"}, .unique = true}},
              .family = "parameters"});
 
     // One holiday per date and exchange, an empty exchange counting as NFO

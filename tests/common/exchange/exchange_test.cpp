@@ -83,6 +83,8 @@ TEST_F(ExchangeTest, MissingOrDuplicateSettingsRowsRaiseNamingTheExchange) {
         EXPECT_NE(std::string(e.what()).find("PARAMETERS_FIXES"), std::string::npos);
     }
     EXPECT_THROW(LoadExchangeSettings(session(), "XYZ"), db::Error);
+    // An older database may hold two rows of one exchange.
+    con().exec("DROP INDEX " + table("PARA_FIXES_EXCHANGE_UK"));
     fixes("BFO");
     fixes("BFO");
     fixes_parameters("BFO");
