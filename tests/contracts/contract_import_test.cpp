@@ -224,8 +224,9 @@ TEST_F(ContractImportTest, Cn01CopiesBseSensexContractsToNfoOnce) {
 TEST_F(ContractImportTest, CommodityReadersKeepTheirColumns) {
     run({.exchange = "BCOM",
          .file = write_file("bcom.csv", "h\n" + mcx("OPTFUT", "GOLD", "05-Feb-21", "100", "CE", "50000.5"))});
-    auto row = con().exec("SELECT cmultiplier::text, strike::text, opttype, priceunit, qty, delvlot::text, "
-                          "mkttype, expirydate FROM " + table("CONTRACTS")).one_row();
+    auto res = con().exec("SELECT cmultiplier::text, strike::text, opttype, priceunit, qty, delvlot::text, "
+                          "mkttype, expirydate FROM " + table("CONTRACTS"));
+    auto row = res.one_row();
     EXPECT_EQ(row[0].text(), "2.500000000");
     EXPECT_EQ(row[1].text(), "50000.50");
     EXPECT_EQ(row[2].text(), "CE");
