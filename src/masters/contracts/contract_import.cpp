@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace tarvex::contracts {
 
@@ -167,6 +168,30 @@ void append_copy(std::string& out, std::string_view v, bool null_when_empty = tr
             default: out += ch;
         }
     }
+}
+
+// One row per contract name, in the order of first appearance: the columns of
+// its first line; its lot size the largest of its lines or its last line's;
+// the multiplier and status of its last line (each line of a line-by-line
+// file overwrote them).
+std::vector<StagedContract> group_by_name(const std::vector<StagedContract>& rows, bool largest_lot) {
+    std::unordered_map<std::string_view, size_t> at;
+    at.reserve(rows.size());
+    std::vector<StagedContract> out;
+    out.reserve(rows.size());
+    for (const auto& c : rows) {
+        auto [it, added] = at.emplace(c.contname, out.size());
+        if (added) {
+            out.push_back(c);
+            continue;
+        }
+        auto& g = out[it->second];
+        if (!largest_lot || (!c.lotsize.empty() && (g.lotsize.empty() || std::stod(c.lotsize) > std::stod(g.lotsize))))
+            g.lotsize = c.lotsize;
+        g.cmultiplier = c.cmultiplier;
+        g.status = c.status;
+    }
+    return out;
 }
 
 }  // namespace
@@ -379,7 +404,7 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
     ApplyResult r;
     db::Transaction tx(con);
     // A caller's open transaction may still hold the tables of an earlier run.
-    for (const char* t : {"contract_stage", "contract_group"})
+    for (const char* t : {"contract_stage"})
         if (!con.exec("SELECT to_regclass($1) IS NULL", {std::string("pg_temp.") + t}).value<bool>())
             con.exec(std::string("DROP TABLE pg_temp.") + t);
     con.exec(
@@ -387,9 +412,11 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
         "contname text, lotsize numeric, interopsymbol text, cmultiplier numeric, strike numeric, opttype text, "
         "multinum numeric, multideno numeric, priceunit text, qty text, delvlot numeric, delvunit text, "
         "mkttype text, status text, uniqueid text) ON COMMIT DROP");
+    // Planned with real row counts, the joins below hash instead of looping.
+    auto grouped = group_by_name(rows, pol.largest_lot);
     con.copy_in("COPY contract_stage FROM STDIN", [&](const db::Connection::CopyWriter& write) {
         std::string buf;
-        for (const auto& c : rows) {
+        for (const auto& c : grouped) {
             buf.clear();
             buf += std::to_string(c.line);
             for (const std::string* v : {&c.instrument_type, &c.symbol}) {
@@ -407,20 +434,7 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
             write(buf);
         }
     });
-    // One row per contract name: the columns of its first line; its lot size
-    // the largest of its lines or its last line's, and the multiplier and
-    // status of its last line (each line of a line-by-line file overwrote them).
-    con.exec(fmt::format(
-        "CREATE TEMPORARY TABLE contract_group ON COMMIT DROP AS "
-        "SELECT DISTINCT ON (contname) contname, instrument_type, symbol, expirydate, interopsymbol, strike, "
-        "opttype, multinum, multideno, priceunit, qty, delvlot, delvunit, mkttype, uniqueid, "
-        "  {} AS lotsize, "
-        "  first_value(cmultiplier) OVER w AS cmultiplier, first_value(status) OVER w AS status "
-        "FROM contract_stage "
-        "WINDOW w AS (PARTITION BY contname ORDER BY line DESC) "
-        "ORDER BY contname, line",
-        pol.largest_lot ? "max(lotsize) OVER (PARTITION BY contname)" : "first_value(lotsize) OVER w"));
-
+    con.exec("ANALYZE contract_stage");
     if (pol.update_lot_size || pol.update_multiplier || pol.update_status) {
         std::vector<std::string> sets, differs;
         if (pol.update_lot_size) {
@@ -435,7 +449,7 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
             sets.push_back("status = g.status");
             differs.push_back("c.status IS DISTINCT FROM g.status");
         }
-        r.updated = con.exec(fmt::format("UPDATE {} c SET {} FROM contract_group g "
+        r.updated = con.exec(fmt::format("UPDATE {} c SET {} FROM contract_stage g "
                                          "WHERE c.contname = g.contname AND COALESCE(c.exchange, 'NFO') = $1 "
                                          "AND ({})",
                                          contracts, fmt::join(sets, ", "), fmt::join(differs, " OR ")),
@@ -451,11 +465,10 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
                          "SELECT $1::text, g.instrument_type, g.symbol, g.expirydate, g.contname, g.lotsize, "
                          "g.interopsymbol, g.cmultiplier, g.strike, g.opttype, g.multinum, g.multideno, g.priceunit, "
                          "g.qty, g.delvlot, g.delvunit, g.mkttype, g.status, g.uniqueid "
-                         "FROM contract_group g "
+                         "FROM contract_stage g "
                          "WHERE ($2::date IS NULL OR g.expirydate > $2::date) "
                          "AND NOT EXISTS (SELECT 1 FROM {0} c WHERE c.contname = g.contname "
                          "                AND COALESCE(c.exchange, 'NFO') = $1::text) "
-                         "ORDER BY g.contname "
                          "ON CONFLICT DO NOTHING",
                          contracts),
                      {pol.exchange, pol.insert_after})
