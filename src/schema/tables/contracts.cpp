@@ -145,6 +145,11 @@ void declare_contract_tables(Catalogue& c) {
              .columns = {{.name = "NOT_CR_CONTRA_FO", .type = "varchar(1)"},
                          {.name = "FOCMID", .type = "varchar(20)"}},
              .family = "contracts"});
+    c.table({.name = "PARA_FIXES",
+             .columns = {{.name = "EXCHANGE", .type = "varchar(10)"},
+                         {.name = "NOT_CR_CONTRA_FO", .type = "varchar(1)"},
+                         {.name = "FOCMID", .type = "varchar(20)"}},
+             .family = "contracts"});
     c.table({.name = "SYMBOL_CLOSE",
              .columns = {{.name = "EXCHANGE", .type = "varchar(10)"},
                          {.name = "PDATE", .type = "date"},
