@@ -2,7 +2,7 @@
 #include "masters/contracts/contract_import.h"
 #include "masters/contracts/contract_name.h"
 
-#include "contracts_fixture.h"
+#include "contracts/contracts_fixture.h"
 
 namespace tarvex::contracts {
 namespace {

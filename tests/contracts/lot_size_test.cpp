@@ -1,7 +1,7 @@
 #include "masters/contracts/closing_rates.h"
 #include "masters/contracts/lot_size.h"
 
-#include "contracts_fixture.h"
+#include "contracts/contracts_fixture.h"
 
 namespace tarvex::contracts {
 namespace {
