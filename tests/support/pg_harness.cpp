@@ -2,6 +2,7 @@
 
 #include "common/db/primitives.h"
 
+#include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
@@ -28,9 +29,9 @@ std::string find_bin_dir() {
     return best;
 }
 
-void check_run(const std::vector<std::string>& argv) {
-    int rc = ShellAndWait(argv);
-    if (rc != 0) throw std::runtime_error(fmt::format("{} failed with status {}", argv[0], rc));
+void check_run(const std::vector<std::string>& argv, const std::string& log) {
+    int rc = ShellAndWait(argv, {}, {}, log);
+    if (rc != 0) throw std::runtime_error(fmt::format("{} failed with status {}", argv.back(), rc));
 }
 
 }  // namespace
@@ -64,7 +65,8 @@ void PgCluster::start() {
         return argv;
     };
     check_run(as({bin_dir_ + "/initdb", "-D", data_dir_, "-U", "postgres", "-A", "trust", "-E", "UTF8",
-                  "--locale=C", "-N", "--no-instructions"}));
+                  "--locale=C", "-N", "--no-instructions"}),
+              "/dev/null");
     // The superuser on the socket is trusted; every other role logs on with a password.
     {
         std::ofstream hba(data_dir_ + "/pg_hba.conf", std::ios::trunc);
@@ -79,7 +81,8 @@ void PgCluster::start() {
                   fmt::format("-k {} -c listen_addresses= -c fsync=off -c full_page_writes=off "
                               "-c synchronous_commit=off -c max_connections=100",
                               socket_dir_),
-                  "start"}));
+                  "start"}),
+              "/dev/null");
     running_ = true;
 }
 
@@ -89,7 +92,7 @@ void PgCluster::stop() {
     std::vector<std::string> argv{bin_dir_ + "/pg_ctl", "-D", data_dir_, "-s", "-w", "-m", "immediate", "stop"};
     if (as_postgres_) argv.insert(argv.begin(), {"runuser", "-u", "postgres", "--"});
     try {
-        ShellAndWait(argv);
+        ShellAndWait(argv, {}, {}, "/dev/null");
     } catch (...) {
     }
     std::error_code ec;
@@ -121,6 +124,16 @@ std::string PgCluster::create_database(const std::string& prefix) {
     db::Connection admin(params("postgres"));
     admin.exec(fmt::format("CREATE DATABASE {} TEMPLATE tarvex_template", db::quote_ident(name)));
     return name;
+}
+
+QApplication& qt_app() {
+    // Made once and never destroyed: Qt must outlive every static of the
+    // test program.
+    static int argc = 1;
+    static char name[] = "tarvex-tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 std::unique_ptr<Session> make_session(const std::string& database) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+class QApplication;
+
 #include <memory>
 #include <string>
 
@@ -59,6 +61,9 @@ protected:
     static std::string database_;
     std::unique_ptr<Session> session_;
 };
+
+// The application object of window tests (offscreen).
+QApplication& qt_app();
 
 // Builds the schema of the template database; the schema area defines it.
 void prepare_template(Session& s);

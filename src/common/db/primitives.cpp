@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -175,7 +176,7 @@ double RoundUpTo2Decimals(double value) {
 long long GetNextSequenceNo(Session& s) { return s.db().next_value(s.table("SYSDBSEQUENCE")); }
 
 int ShellAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env,
-                 const std::string& working_dir) {
+                 const std::string& working_dir, const std::string& output_file) {
     if (argv.empty()) throw std::runtime_error("no program to run");
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -194,6 +195,10 @@ int ShellAndWait(const std::vector<std::string>& argv, const std::vector<std::st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!working_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
+    if (!output_file.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

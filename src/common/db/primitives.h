@@ -57,8 +57,9 @@ long long GetNextSequenceNo(Session& s);
 // Runs a program with an argument vector (never through a shell) and waits
 // for it to end. Returns its exit status; a program that can't be started
 // raises. Extra environment entries ("PGPASSWORD=…") reach only the child.
+// With an output file, the child's standard output and errors go there.
 int ShellAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env = {},
-                 const std::string& working_dir = {});
+                 const std::string& working_dir = {}, const std::string& output_file = {});
 
 // What ShowError shows for a failure: the message, its title, and whether
 // the "Checking Duplicates" window follows.

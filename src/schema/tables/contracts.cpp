@@ -13,34 +13,9 @@ namespace tarvex::schema {
 
 namespace {
 
-// Columns of the two trade masters that the corporate-action runs and the
-// expiry change read and write.
-std::vector<Column> trade_columns() {
-    return {{.name = "TRADE_DATE", .type = "date"},
-            {.name = "TRADESTATUS", .type = "varchar(2)"},
-            {.name = "INSTRUMENT_TYPE", .type = "varchar(10)"},
-            {.name = "SYMBOL", .type = "varchar(30)"},
-            {.name = "EXPIRYDATE", .type = "date"},
-            {.name = "STRIKEPRICE", .type = "numeric(15,4)"},
-            {.name = "OPTIONTYPE", .type = "varchar(2)"},
-            {.name = "SECURITYNAME", .type = "varchar(60)"},
-            {.name = "TRN_QTY", .type = "numeric(18,4)"},
-            {.name = "TRADEPRICE", .type = "numeric(18,6)"},
-            {.name = "NETPRICE", .type = "numeric(18,6)"},
-            {.name = "TRN_BROK", .type = "numeric(15,4)"},
-            {.name = "CLIENTCODE", .type = "varchar(20)"},
-            {.name = "ORGCLIENTID", .type = "varchar(20)"},
-            {.name = "TMID", .type = "varchar(20)"},
-            {.name = "BOOKTYPE", .type = "varchar(2)"},
-            {.name = "BOOKTYPENAME", .type = "varchar(10)"},
-            {.name = "MKT_TYPE", .type = "varchar(2)"},
-            {.name = "BUYSELLIND", .type = "numeric(1)"},
-            {.name = "TRN_SLNO", .type = "numeric(15)"},
-            {.name = "EXCHANGE", .type = "varchar(10)"},
-            {.name = "FO_UNIT", .type = "numeric(18,4)"},
-            {.name = "REMARKPRO", .type = "varchar(20)"},
-            {.name = "CA_RUN_ID", .type = "bigint"}};
-}
+// The corporate-action runs mark the trade rows they generate; the other
+// trade columns are the trades family's.
+std::vector<Column> trade_columns() { return {{.name = "CA_RUN_ID", .type = "bigint"}}; }
 
 }  // namespace
 
@@ -85,16 +60,6 @@ void declare_contract_tables(Catalogue& c) {
              .columns = {{.name = "INSTRUMENT_TYPE", .type = "varchar(10)"},
                          {.name = "LOTSIZE", .type = "numeric(12)"}},
              .family = "contracts"});
-    c.table({.name = "FODAILYPRICE",
-             .columns = {{.name = "WDATE", .type = "date"},
-                         {.name = "CONTNAME", .type = "varchar(60)"},
-                         {.name = "OPTIONTYPE", .type = "varchar(2)"},
-                         {.name = "STRIKEPRICE", .type = "numeric(15,4)"},
-                         {.name = "CLOSPRICE", .type = "numeric(18,4)"},
-                         {.name = "EXPIRYDATE", .type = "date"},
-                         {.name = "EXCHANGE", .type = "varchar(10)"},
-                         {.name = "SYM", .type = "varchar(30)"}},
-             .family = "contracts"});
     c.table({.name = "FOSYMBOLCLOSPRICE",
              .columns = {{.name = "WDATE", .type = "date"},
                          {.name = "SYMBOL", .type = "varchar(30)"},
@@ -102,7 +67,7 @@ void declare_contract_tables(Catalogue& c) {
                          {.name = "EXCHANGE", .type = "varchar(10)"}},
              .family = "contracts"});
     c.table({.name = "REPCAT$_PARAM_FILE",
-             .columns = {{.name = "EXPDATE", .type = "date"}, {.name = "SYMBOL", .type = "varchar(30)"}},
+             .columns = {{.name = "EXPDATE", .type = "date"}, {.name = "SYMBOL", .type = "varchar(10)"}},
              .family = "contracts"});
     for (const char* name : {"FOTRNMAST", "FOCTRNMAST"})
         c.table({.name = name,
@@ -126,7 +91,7 @@ void declare_contract_tables(Catalogue& c) {
                          {.name = "VARIANCE", .type = "numeric(9,2)"}},
              .family = "contracts"});
     c.table({.name = "PARTYMST",
-             .columns = {{.name = "PAR_CODE", .type = "varchar(20)"},
+             .columns = {{.name = "PAR_CODE", .type = "varchar(10)"},
                          {.name = "CPCODE", .type = "varchar(20)"},
                          {.name = "SHORTNM", .type = "varchar(30)"}},
              .family = "contracts"});
@@ -135,20 +100,6 @@ void declare_contract_tables(Catalogue& c) {
                          {.name = "EXCHANGE", .type = "varchar(10)"},
                          {.name = "CLIENTID", .type = "varchar(20)"},
                          {.name = "UCCODE", .type = "varchar(20)"}},
-             .family = "contracts"});
-    c.table({.name = "PARAMETERS",
-             .columns = {{.name = "ESAS_POS", .type = "varchar(1)"},
-                         {.name = "ESAS_PRO", .type = "varchar(20)"},
-                         {.name = "ESAS_CLIENTWISE", .type = "varchar(1)"}},
-             .family = "contracts"});
-    c.table({.name = "PARA",
-             .columns = {{.name = "NOT_CR_CONTRA_FO", .type = "varchar(1)"},
-                         {.name = "FOCMID", .type = "varchar(20)"}},
-             .family = "contracts"});
-    c.table({.name = "PARA_FIXES",
-             .columns = {{.name = "EXCHANGE", .type = "varchar(10)"},
-                         {.name = "NOT_CR_CONTRA_FO", .type = "varchar(1)"},
-                         {.name = "FOCMID", .type = "varchar(20)"}},
              .family = "contracts"});
     c.table({.name = "SYMBOL_CLOSE",
              .columns = {{.name = "EXCHANGE", .type = "varchar(10)"},
@@ -182,10 +133,6 @@ void declare_contract_tables(Catalogue& c) {
                          {.name = "MADE_AT", .type = "timestamp(0)", .default_sql = "LOCALTIMESTAMP"}},
              .primary_key = {"RUN_ID"},
              .family = "contracts"});
-    c.routine({.name = "FPROUND",
-               .sql = "CREATE OR REPLACE FUNCTION {owner}.fpround(x numeric) RETURNS numeric "
-                      "LANGUAGE sql IMMUTABLE AS "
-                      "$$ SELECT x - mod(x, 1) + round(mod(x, 1) * 2, 1) / 2 $$"});
 }
 
 }  // namespace tarvex::schema
