@@ -18,6 +18,7 @@ enum class Variant {
     VoucherBranchChange,      // "Voucher Branch Change" menu item visible
     CommodityTradeImport,     // "Trade Imp(COM)" menu item visible
     AllFurtherExchanges,      // FillExchangeCombo keeps NCOM and BCOM too
+    ClientListLongLimit,      // client pick lists list 5000 rows instead of 50
 };
 
 // True when `name` matches the pattern ("LUF*" or an exact name).

@@ -16,6 +16,7 @@ void declare_all_families(Catalogue& c) {
     declare_loader_staging_tables(c);
     declare_prices_margins_tables(c);
     declare_small_tables(c);
+    declare_pick_list_tables(c);
     declare_contract_tables(c);
 }
 

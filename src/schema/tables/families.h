@@ -18,6 +18,7 @@ void declare_tax_charge_tables(Catalogue& c);
 void declare_loader_staging_tables(Catalogue& c);
 void declare_prices_margins_tables(Catalogue& c);
 void declare_small_tables(Catalogue& c);
+void declare_pick_list_tables(Catalogue& c);
 void declare_contract_tables(Catalogue& c);
 
 void declare_all_families(Catalogue& c);
