@@ -20,6 +20,7 @@ void declare_all_families(Catalogue& c) {
     declare_shared_routine_tables(c);
     declare_parameter_master_tables(c);
     declare_user_tables(c);
+    declare_contract_tables(c);
 }
 
 }  // namespace tarvex::schema
