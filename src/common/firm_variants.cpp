@@ -27,6 +27,8 @@ const std::vector<VariantPatterns>& table() {
         {Variant::VoucherBranchChange, {"LUF1*", "QIVEN*"}},
         {Variant::CommodityTradeImport, {"VELBIS*", "LUF*"}},
         {Variant::AllFurtherExchanges, {}},
+        {Variant::MarkNiftyScrips, {"KORV*"}},
+        {Variant::LotSizesFromContractMaster, {"MOLPA*"}},
     };
     return t;
 }

@@ -18,6 +18,8 @@ enum class Variant {
     VoucherBranchChange,      // "Voucher Branch Change" menu item visible
     CommodityTradeImport,     // "Trade Imp(COM)" menu item visible
     AllFurtherExchanges,      // FillExchangeCombo keeps NCOM and BCOM too
+    MarkNiftyScrips,          // NSE F&O price import marks the day's scrips in SHAREMST
+    LotSizesFromContractMaster,  // line-by-line NSE price import: FOMTMPER lot sizes from CONTRACTS
 };
 
 // True when `name` matches the pattern ("LUF*" or an exact name).
