@@ -226,11 +226,17 @@ void put_text(std::string& out, std::string_view v) {
     }
 }
 
+// Drops a temporary table of an earlier step of the same transaction.
+void drop_temp(db::Connection& con, std::string_view name) {
+    auto r = con.exec("SELECT to_regclass($1) IS NOT NULL", {"pg_temp." + std::string(name)});
+    if (r.value<bool>()) con.exec("DROP TABLE pg_temp." + db::quote_ident(name));
+}
+
 }  // namespace
 
 void stage_prices(Session& s, const std::vector<PriceRow>& rows) {
     auto& con = s.db();
-    con.exec("DROP TABLE IF EXISTS pg_temp.price_stage");
+    drop_temp(con, "price_stage");
     con.exec(
         "CREATE TEMP TABLE price_stage (line_no bigint, wdate date, contname varchar(60), strikeprice numeric, "
         "optiontype varchar(10), closprice numeric, expirydate date, rate_option numeric, sym varchar(30), "
@@ -282,7 +288,7 @@ long long insert_staged_prices(Session& s, std::string_view exchange, std::strin
 long long insert_symbol_prices(Session& s, const std::vector<SymbolPrice>& rows, KeepExisting keep) {
     if (rows.empty()) return 0;
     auto& con = s.db();
-    con.exec("DROP TABLE IF EXISTS pg_temp.symbol_stage");
+    drop_temp(con, "symbol_stage");
     con.exec(
         "CREATE TEMP TABLE symbol_stage (wdate date, symbol varchar(30), closprice numeric, exchange varchar(10)) "
         "ON COMMIT DROP");
@@ -365,7 +371,7 @@ long long open_staged_contracts(Session& s, std::string_view exchange, const Nea
     auto& con = s.db();
     const auto contracts = s.table("CONTRACTS");
     const auto mtm = s.table("FOMTMPER");
-    con.exec("DROP TABLE IF EXISTS pg_temp.contract_combo");
+    drop_temp(con, "contract_combo");
     long long combos =
         con.exec("CREATE TEMP TABLE contract_combo ON COMMIT DROP AS SELECT contname, MIN(instrument_type) "
                  "instrument_type, MIN(symbol) symbol, MIN(expirydate) expirydate, MAX(lotsize) lotsize "
