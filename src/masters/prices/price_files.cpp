@@ -280,7 +280,7 @@ long long insert_staged_prices(Session& s, std::string_view exchange, std::strin
                   " (exchange, wdate, contname, strikeprice, optiontype, closprice, expirydate, rate_option, sym, "
                   "nsesymbol, opn_intrest, filler1, filler2) "
                   "SELECT $1, wdate, contname, strikeprice, optiontype, closprice, expirydate, rate_option, sym, "
-                  "nsesymbol, opn_intrest, filler1, filler2 FROM pg_temp.price_stage ORDER BY line_no",
+                  "nsesymbol, opn_intrest, filler1, filler2 FROM pg_temp.price_stage",
               {exchange})
         .affected();
 }
