@@ -27,6 +27,7 @@ const std::vector<VariantPatterns>& table() {
         {Variant::VoucherBranchChange, {"LUF1*", "QIVEN*"}},
         {Variant::CommodityTradeImport, {"VELBIS*", "LUF*"}},
         {Variant::AllFurtherExchanges, {}},
+        {Variant::ClientListLongLimit, {"TULO *", "LUF*"}},
         {Variant::MarkNiftyScrips, {"KORV*"}},
         {Variant::LotSizesFromContractMaster, {"MOLPA*"}},
     };

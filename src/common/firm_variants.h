@@ -18,6 +18,7 @@ enum class Variant {
     VoucherBranchChange,      // "Voucher Branch Change" menu item visible
     CommodityTradeImport,     // "Trade Imp(COM)" menu item visible
     AllFurtherExchanges,      // FillExchangeCombo keeps NCOM and BCOM too
+    ClientListLongLimit,      // client pick lists list 5000 rows instead of 50
     MarkNiftyScrips,          // NSE F&O price import marks the day's scrips in SHAREMST
     LotSizesFromContractMaster,  // line-by-line NSE price import: FOMTMPER lot sizes from CONTRACTS
 };

@@ -114,7 +114,7 @@ TEST_F(CnReadersTest, LineReaderTakesLeadingNumbersAndTheBoxDate) {
     in.using_loader = false;
     auto r = ImportClosingPrices(session(), in, p);
     ASSERT_EQ(r.outcome, ImportOutcome::Imported);
-    EXPECT_EQ(one("SELECT closprice FROM " + table("FODAILYPRICE")), "22000.5000");
+    EXPECT_EQ(count("FODAILYPRICE", "closprice = 22000.5 AND wdate = '2024-03-28'"), 1);
 }
 
 class BseCnTest : public CnReadersTest {

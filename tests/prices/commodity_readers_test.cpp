@@ -69,9 +69,8 @@ TEST_F(CommodityTest, SaturdayCopiesTheContractsTheFileLacks) {
     ScriptedPrompter p;
     ASSERT_EQ(ImportClosingPrices(session(), in(file, "17-02-2024"), p).outcome, ImportOutcome::Imported);
     EXPECT_EQ(count("FODAILYPRICE", "wdate = '2024-02-17'"), 2);
-    EXPECT_EQ(one("SELECT closprice FROM " + table("FODAILYPRICE") +
-                  " WHERE wdate = '2024-02-17' AND contname = 'FUTCOMGOLD05APR2024'"),
-              "101.0000");
+    EXPECT_EQ(count("FODAILYPRICE", "wdate = '2024-02-17' AND contname = 'FUTCOMGOLD05APR2024' AND closprice = 101"),
+              1);
 }
 
 TEST_F(CommodityTest, IcexFindsContractsByTheirExchangeId) {

@@ -96,33 +96,8 @@ void declare_price_tables(Catalogue& c) {
                  {.name = "OPN_INT", .type = "numeric(18,4)"}});
     c.table({.name = "NCL_LOADER", .columns = ncl, .family = "prices"});
 
-    std::vector<Column> forate = {{.name = "TIMEOFLOGGING", .type = "varchar(10)"},
-                                  {.name = "INSTRUMENT", .type = "varchar(10)"},
-                                  {.name = "SYMBOL", .type = "varchar(20)"},
-                                  {.name = "EXPIRYDATE", .type = "varchar(15)"},
-                                  {.name = "STRIKEPRICE", .type = "varchar(10)"},
-                                  {.name = "OPTIONTYPE", .type = "varchar(10)"},
-                                  {.name = "SERIES", .type = "varchar(10)"},
-                                  {.name = "BOOKTYPE", .type = "varchar(10)"},
-                                  {.name = "VOLTRADEDTODAY", .type = "varchar(15)"},
-                                  {.name = "LASTTRADEQTY", .type = "varchar(15)"},
-                                  {.name = "LASTTRADEDQTY", .type = "numeric(14)"}};
-    for (const char* n : {"HIGHPRICE", "LOWPRICE", "LASTTRADEDPRICE", "CLOSINGPRICE", "OPENPRICE"})
-        forate.push_back({.name = n, .type = "numeric(16,4)"});
-    for (const char* side : {"BUY", "SELL"})
-        for (int i = 1; i <= 5; ++i) {
-            forate.push_back({.name = std::string(side) + "PRICE" + std::to_string(i), .type = "varchar(15)"});
-            forate.push_back({.name = std::string(side) + "QTY" + std::to_string(i), .type = "varchar(15)"});
-        }
-    append(forate, {{.name = "CORPORATEACTION", .type = "varchar(10)"},
-                    {.name = "ACTUALVOLUME", .type = "numeric(10)"},
-                    {.name = "ACTUALVALUE", .type = "numeric(14,2)"},
-                    {.name = "CURRENTOI", .type = "varchar(50)"},
-                    {.name = "CALEVEL", .type = "varchar(10)"}});
-    c.table({.name = "LOADER_FORATE",
-             .columns = forate,
-             .indexes = {{.name = "LOADER_FORATE_IDX", .columns = {"TIMEOFLOGGING"}}},
-             .family = "prices"});
+    // LOADER_FORATE, the snapshot staging table, is declared with the other
+    // loader staging tables.
     c.table({.name = "EQD", .like = "FODAILYPRICE", .family = "prices"});
     c.table({.name = "FOSYMBOLCLOSPRICE_TEMP", .like = "FOSYMBOLCLOSPRICE", .family = "prices"});
 
