@@ -49,6 +49,8 @@ const std::vector<VariantPatterns>& table() {
         {Variant::ClntsecDenyByDefault, {"T V M*", "LUF*"}},
         {Variant::BrokeragePasswordPrompt, {"DUF*"}},
         {Variant::CustodialPostingNew, {"QIVEN*", "RUSVIK*", "VAKU*", "NIVD*", "JOKVEL*", "KORVA*", "LUF*", "GOBN*", "QUM*", "ZULMA*", "PUDLO*", "ZUT*", "VUDAK*", "QOZTA*", "WEFCUS*", "MIBEK*", "FANUK*", "GRAK*", "TIQ*", "ZOLK*", "LOKR*", "KIVC*"}},
+        {Variant::MarkNiftyScrips, {"KORV*"}},
+        {Variant::LotSizesFromContractMaster, {"MOLPA*"}},
     };
     return t;
 }

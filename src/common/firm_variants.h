@@ -28,6 +28,8 @@ enum class Variant {
     ClntsecDenyByDefault,     // a user without client-master field rights is denied all
     BrokeragePasswordPrompt,  // "Brokerage Structure" asks the brokerage password first
     CustodialPostingNew,      // "Brok A/C Post (Custodial)" opens the newer posting window
+    MarkNiftyScrips,          // NSE F&O price import marks the day's scrips in SHAREMST
+    LotSizesFromContractMaster,  // line-by-line NSE price import: FOMTMPER lot sizes from CONTRACTS
 };
 
 // True when `name` matches the pattern ("LUF*" or an exact name).

@@ -21,6 +21,7 @@ void declare_all_families(Catalogue& c) {
     declare_parameter_master_tables(c);
     declare_user_tables(c);
     declare_contract_tables(c);
+    declare_price_tables(c);
 }
 
 }  // namespace tarvex::schema

@@ -23,6 +23,7 @@ void declare_shared_routine_tables(Catalogue& c);
 void declare_parameter_master_tables(Catalogue& c);
 void declare_user_tables(Catalogue& c);
 void declare_contract_tables(Catalogue& c);
+void declare_price_tables(Catalogue& c);
 
 void declare_all_families(Catalogue& c);
 
