@@ -8,66 +8,84 @@
 namespace tarvex::db {
 
 namespace {
-[[noreturn]] void conversion_error(const Result* r, int col, std::string_view value, const char* type) {
+[[noreturn]] void conversion_error(const Result& r, int col, std::string_view value, const char* type) {
     throw Error(kClientSqlState,
-                fmt::format("column {} holds \"{}\", which is not a {}", r->column_name(col), value, type),
-                r->statement());
+                fmt::format("column {} holds \"{}\", which is not a {}", r.column_name(col), value, type),
+                r.statement());
 }
 }  // namespace
 
-Result::Result(pg_result* res, std::string statement)
-    : res_(res, PQclear), statement_(std::move(statement)) {}
+struct Result::Data {
+    pg_result* res = nullptr;
+    std::string statement;
+    ~Data() {
+        if (res) PQclear(res);
+    }
+};
 
-int Result::size() const { return res_ ? PQntuples(res_.get()) : 0; }
-int Result::columns() const { return res_ ? PQnfields(res_.get()) : 0; }
+Result::Result(pg_result* res, std::string statement) {
+    auto d = std::make_shared<Data>();
+    d->res = res;
+    d->statement = std::move(statement);
+    d_ = std::move(d);
+}
+
+pg_result* Result::raw() const { return d_ ? d_->res : nullptr; }
+const std::string& Result::statement() const {
+    static const std::string none;
+    return d_ ? d_->statement : none;
+}
+
+int Result::size() const { return raw() ? PQntuples(raw()) : 0; }
+int Result::columns() const { return raw() ? PQnfields(raw()) : 0; }
 std::string Result::column_name(int col) const {
-    const char* n = res_ ? PQfname(res_.get(), col) : nullptr;
+    const char* n = raw() ? PQfname(raw(), col) : nullptr;
     return n ? n : "";
 }
 int Result::column_index(std::string_view name) const {
-    if (!res_) return -1;
+    if (!raw()) return -1;
     std::string n(name);
-    return PQfnumber(res_.get(), n.c_str());
+    return PQfnumber(raw(), n.c_str());
 }
 long long Result::affected() const {
-    const char* t = res_ ? PQcmdTuples(res_.get()) : "";
+    const char* t = raw() ? PQcmdTuples(raw()) : "";
     return (t && *t) ? std::atoll(t) : 0;
 }
 
 Row Result::one_row() const {
     if (size() != 1)
         throw Error(size() == 0 ? kNoDataSqlState : "21000",
-                    fmt::format("expected one row, got {}", size()), statement_);
-    return Row(this, 0);
+                    fmt::format("expected one row, got {}", size()), statement());
+    return Row(*this, 0);
 }
 std::optional<Row> Result::optional_row() const {
     if (size() > 1)
-        throw Error("21000", fmt::format("expected at most one row, got {}", size()), statement_);
+        throw Error("21000", fmt::format("expected at most one row, got {}", size()), statement());
     if (size() == 0) return std::nullopt;
-    return Row(this, 0);
+    return Row(*this, 0);
 }
 void Result::no_rows() const {
-    if (size() != 0) throw Error(kClientSqlState, fmt::format("expected no rows, got {}", size()), statement_);
+    if (size() != 0) throw Error(kClientSqlState, fmt::format("expected no rows, got {}", size()), statement());
 }
 
 Field Row::operator[](int col) const {
-    if (col < 0 || col >= r_->columns())
-        throw Error(kClientSqlState, fmt::format("no column {} in the result", col), r_->statement());
+    if (col < 0 || col >= r_.columns())
+        throw Error(kClientSqlState, fmt::format("no column {} in the result", col), r_.statement());
     return Field(r_, row_, col);
 }
 Field Row::operator[](std::string_view name) const {
-    int col = r_->column_index(name);
-    if (col < 0) throw Error(kClientSqlState, fmt::format("no column \"{}\" in the result", name), r_->statement());
+    int col = r_.column_index(name);
+    if (col < 0) throw Error(kClientSqlState, fmt::format("no column \"{}\" in the result", name), r_.statement());
     return Field(r_, row_, col);
 }
-int Row::size() const { return r_->columns(); }
+int Row::size() const { return r_.columns(); }
 
-bool Field::is_null() const { return PQgetisnull(r_->raw(), row_, col_) != 0; }
+bool Field::is_null() const { return PQgetisnull(r_.raw(), row_, col_) != 0; }
 std::string_view Field::view() const {
-    return {PQgetvalue(r_->raw(), row_, col_), size_t(PQgetlength(r_->raw(), row_, col_))};
+    return {PQgetvalue(r_.raw(), row_, col_), size_t(PQgetlength(r_.raw(), row_, col_))};
 }
 std::string Field::text() const { return std::string(view()); }
-const char* Field::name() const { return PQfname(r_->raw(), col_); }
+const char* Field::name() const { return PQfname(r_.raw(), col_); }
 
 template <> std::string Field::as<std::string>() const { return text(); }
 

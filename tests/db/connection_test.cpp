@@ -47,6 +47,14 @@ TEST_F(ConnectionTest, ResultShapesNameTheStatement) {
     }
 }
 
+TEST_F(ConnectionTest, RowsOutliveTheResultTheyCameFrom) {
+    auto row = con().exec("SELECT 'kept' AS v, 7 AS n").one_row();
+    auto opt = con().exec("SELECT 'also' AS v").optional_row();
+    EXPECT_EQ(row["v"].text(), "kept");
+    EXPECT_EQ(row["n"].as<int>(), 7);
+    EXPECT_EQ((*opt)["v"].text(), "also");
+}
+
 TEST_F(ConnectionTest, ServerErrorsCarrySqlState) {
     try {
         con().exec("SELECT * FROM " + table("NO_SUCH_TABLE"));

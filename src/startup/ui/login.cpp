@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/menu_table.h"
 #include "app/toolbar_rights.h"
+#include "app/windows.h"
 #include "common/firm_variants.h"
 #include "common/ui/show_error.h"
 #include "schema/start_updation.h"
@@ -160,7 +161,9 @@ namespace {
 // the notice count.
 class SignOnWiring : public QObject {
 public:
-    explicit SignOnWiring(Main& m) : QObject(&m), main_(m), windows_(m.session(), registry_, m.mdiArea(), &m) {}
+    explicit SignOnWiring(Main& m) : QObject(&m), main_(m), windows_(m.session(), registry_, m.mdiArea(), &m) {
+        app::register_all_windows(registry_);
+    }
 
     void install() {
         app::build_main_menu(main_.menuBar(), registry_, [this](const app::MenuEntry& e) { trigger(e); });

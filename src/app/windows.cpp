@@ -1,0 +1,45 @@
+#include "app/windows.h"
+
+#include "app/main_window.h"
+#include "common/exchange/exchange_lists.h"
+#include "common/params/company_params.h"
+#include "masters/ui/bhavcopy_closprice_window.h"
+#include "masters/ui/contract_import_window.h"
+#include "masters/ui/expense_windows.h"
+#include "masters/ui/holiday_window.h"
+#include "masters/ui/param1_window.h"
+#include "masters/ui/report_msg_window.h"
+
+#include <QComboBox>
+
+namespace tarvex::app {
+
+namespace {
+
+// The exchange chosen in the main window's box; task windows start on it.
+std::string current_exchange(QWidget* owner) {
+    if (auto* main = qobject_cast<ui::Main*>(owner)) return main->Combo1->currentText().toStdString();
+    return "NFO";
+}
+
+}  // namespace
+
+void register_all_windows(WindowRegistry& reg) {
+    reg.add("PARAM1", [](Session& s, QWidget* p) { return new masters::ui::PARAM1(s, current_exchange(p), p); });
+    reg.add("Holiday", [](Session& s, QWidget* p) { return new masters::ui::Holiday(s, current_exchange(p), p); });
+    reg.add("Exp_Mst", [](Session& s, QWidget* p) { return new masters::ui::Exp_Mst(s, p); });
+    reg.add("ReportMsg", [](Session& s, QWidget* p) { return new masters::ui::ReportMsg(s, p); });
+    reg.add("contimp", [](Session& s, QWidget* p) {
+        return new ui::contimp(s, QString::fromStdString(current_exchange(p)), p);
+    });
+    reg.add("bhavcopyclosprice_FO", [](Session& s, QWidget* p) {
+        QStringList exchanges;
+        if (!GetBseFoExchange(s).empty())
+            for (auto& x : ExchangeComboItems(s)) exchanges << QString::fromStdString(x);
+        exchanges << "NFO";
+        return new ui::bhavcopyclosprice_FO(s, exchanges, QString::fromStdString(current_exchange(p)),
+                                            QString::fromStdString(GetExchangeFileFolder(s)), p);
+    });
+}
+
+}  // namespace tarvex::app
