@@ -76,7 +76,7 @@ create_demo() {
   psql_admin "CREATE EXTENSION IF NOT EXISTS postgres_fdw" tarvex_demo >/dev/null
   [ -f "$build/dblist.dbl" ] || printf 'Demo Broking Ltd 2026-27|tarvex_demo|SYSADM\n' > "$build/dblist.dbl"
   TARVEX_ACCOUNTS="$accounts" "$build/tarvex-setup" --data-source tarvex_demo --owner SYSADM \
-    --company "Demo Broking Ltd" --admin ADMIN
+    --company "Demo Broking Ltd" --admin ADMIN --first-signon-file "$data/.first-signon"
 }
 
 case "${1:-}" in

@@ -11,6 +11,11 @@
 #include "startup/installation.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
+#include "users/passwords.h"
+
+#include <sodium.h>
+#include <fstream>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fmt/format.h>
@@ -26,6 +31,19 @@ public:
     }
     bool confirm(std::string_view) override { return true; }
 };
+
+// Eight characters of upper-case letters and digits, at least one of each:
+// what the sign-on's password policy accepts.
+std::string generate_password() {
+    static const char set[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    while (true) {
+        std::string pw;
+        for (int i = 0; i < 8; ++i) pw.push_back(set[randombytes_uniform(sizeof set - 1)]);
+        bool digit = pw.find_first_of("23456789") != std::string::npos;
+        bool letter = pw.find_first_of("ABCDEFGHJKLMNPQRSTUVWXYZ") != std::string::npos;
+        if (digit && letter) return pw;
+    }
+}
 
 }  // namespace
 
@@ -44,6 +62,20 @@ int main(int argc, char** argv) {
         ConsolePrompter p;
         tarvex::prepare_company_database(s, tarvex::financial_year_of(opt["--company"], tarvex::today()), p);
         fmt::print("Company database {} is ready.\n", opt["--data-source"]);
+        if (opt.count("--admin")) {
+            if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+            std::string pw = generate_password();
+            if (tarvex::users::create_admin_user(s, opt["--admin"], pw)) {
+                fmt::print("Administrator {} created with the password {}\n"
+                           "Note it now: it is not shown again.\n",
+                           opt["--admin"], pw);
+                if (opt.count("--first-signon-file")) {
+                    // Read once by the start script for the first, unattended sign-on.
+                    ::umask(077);
+                    std::ofstream(opt["--first-signon-file"], std::ios::trunc) << pw;
+                }
+            }
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarvex-setup: %s\n", e.what());
         return 1;
