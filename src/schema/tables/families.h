@@ -8,6 +8,7 @@ namespace tarvex::schema {
 class Catalogue;
 
 void declare_start_up_tables(Catalogue& c);
+void declare_later_fifo_tables(Catalogue& c);
 
 void declare_all_families(Catalogue& c);
 
