@@ -3,7 +3,9 @@
 #include "schema/tables/families.h"
 
 #include <algorithm>
+#include <functional>
 #include <regex>
+#include <set>
 
 namespace tarvex::schema {
 
@@ -69,9 +71,10 @@ std::string wider_type(const std::string& a, const std::string& b) {
 Table& Catalogue::table(Table t) {
     auto it = by_name_.find(t.name);
     if (it == by_name_.end()) {
-        by_name_[t.name] = tables_.size();
-        tables_.push_back(std::move(t));
-        return tables_.back();
+        // A new table: its columns go through the merge below too, so that a
+        // column named twice in one declaration is one column.
+        it = by_name_.emplace(t.name, tables_.size()).first;
+        tables_.push_back(Table{.name = t.name, .family = t.family});
     }
     Table& have = tables_[it->second];
     for (auto& c : t.columns) {
@@ -82,8 +85,13 @@ Table& Catalogue::table(Table t) {
         } else {
             col->type = wider_type(col->type, c.type);
             if (col->default_sql.empty()) col->default_sql = c.default_sql;
+            if (col->fill_sql.empty()) col->fill_sql = c.fill_sql;
+            col->not_null = col->not_null || c.not_null;
+            col->identity = col->identity || c.identity;
         }
     }
+    if (!have.on_create) have.on_create = std::move(t.on_create);
+    for (auto& r : t.retired) have.retired.push_back(r);
     if (have.primary_key.empty()) have.primary_key = t.primary_key;
     for (auto& ix : t.indexes) {
         if (std::none_of(have.indexes.begin(), have.indexes.end(),
@@ -112,10 +120,68 @@ const Table* Catalogue::find(const std::string& name) const {
     return it == by_name_.end() ? nullptr : &tables_[it->second];
 }
 
+void Catalogue::resolve_likes() {
+    std::set<std::string> done;
+    std::function<void(Table&)> resolve = [&](Table& t) {
+        if (t.like.empty() || done.count(t.name)) return;
+        done.insert(t.name);
+        auto src_it = by_name_.find(t.like);
+        if (src_it == by_name_.end()) return;
+        resolve(tables_[src_it->second]);
+        const Table& src = tables_[src_it->second];
+        std::vector<Column> cols;
+        for (const auto& sc : src.columns) {
+            Column c = sc;
+            auto own = std::find_if(t.columns.begin(), t.columns.end(),
+                                    [&](const Column& x) { return x.name == sc.name; });
+            if (own != t.columns.end()) {
+                c.type = wider_type(sc.type, own->type);
+                if (!own->default_sql.empty()) c.default_sql = own->default_sql;
+                c.fill_sql = own->fill_sql;
+            } else {
+                c.fill_sql.clear();
+            }
+            cols.push_back(std::move(c));
+        }
+        for (auto& c : t.columns)
+            if (std::none_of(cols.begin(), cols.end(), [&](const Column& x) { return x.name == c.name; }))
+                cols.push_back(c);
+        t.columns = std::move(cols);
+    };
+    for (auto& t : tables_) resolve(t);
+}
+
+std::string canonical_type(const std::string& t) {
+    std::string s;
+    for (char ch : t) {
+        char c = char(std::tolower(static_cast<unsigned char>(ch)));
+        // Drop blanks at the ends, doubled, and inside brackets ("numeric(14, 6)").
+        if (c == ' ' && (s.empty() || s.back() == ' ' || s.back() == '(' || s.back() == ',')) continue;
+        if ((c == ',' || c == ')') && !s.empty() && s.back() == ' ') s.pop_back();
+        s += c;
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    if (auto pos = s.find(" without time zone"); pos != std::string::npos) s.erase(pos, 18);
+    auto replace_prefix = [&](const std::string& from, const std::string& to) {
+        if (s.starts_with(from)) s = to + s.substr(from.size());
+    };
+    replace_prefix("character varying", "varchar");
+    replace_prefix("varchar2", "varchar");
+    replace_prefix("number", "numeric");
+    replace_prefix("character(", "char(");
+    if (s == "character") s = "char(1)";
+    if (s == "int" || s == "int4") s = "integer";
+    if (s == "int8") s = "bigint";
+    if (s == "int2") s = "smallint";
+    if (s.starts_with("numeric(") && s.ends_with(",0)")) s = s.substr(0, s.size() - 3) + ")";
+    return s;
+}
+
 const Catalogue& catalogue() {
     static const Catalogue c = [] {
         Catalogue cat;
         declare_all_families(cat);
+        cat.resolve_likes();
         return cat;
     }();
     return c;

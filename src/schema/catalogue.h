@@ -27,6 +27,20 @@ struct Column {
     // The column is a surrogate key filled by the database (row_id bigint
     // generated always as identity).
     bool identity = false;
+    // An SQL expression over the row's other columns (or a literal) that
+    // every existing row takes when the upgrade adds this column to a table
+    // that already exists; it runs in the same transaction as the addition,
+    // so it happens exactly once. Empty: the rows keep null (or the default).
+    std::string fill_sql;
+};
+
+// A column the system no longer uses whose values live on in another column:
+// when a database still has it, its values are carried into `carried_to`
+// (where that is empty) and it is dropped, in one transaction, and only when
+// no row would lose a value.
+struct RetiredColumn {
+    std::string name;
+    std::string carried_to;
 };
 
 struct Index {
@@ -40,10 +54,16 @@ struct Table {
     std::vector<Column> columns;
     std::vector<std::string> primary_key;
     std::vector<Index> indexes;
-    // Created as an empty copy of another table's layout (LIKE), then given
-    // the columns above; used by log twins and per-date import tables.
+    // The table has every column of this other table (a twin or a log of
+    // it), in that table's order, followed by its own columns; a column both
+    // declare takes the wider type. Resolved once when the catalogue is built.
     std::string like;
     std::string family;               // the family file that declared it first
+    // Runs right after the upgrade creates the table, in the same
+    // transaction (seed rows, copies of another table's rows). Tables it
+    // reads must be declared before this one.
+    std::function<void(Session&)> on_create;
+    std::vector<RetiredColumn> retired;
 };
 
 struct Sequence {
@@ -58,8 +78,8 @@ struct Routine {
     std::string sql;
 };
 
-// A data step that runs after the structure on every upgrade. It must be
-// idempotent and must never destroy values.
+// A data step that runs after the structure on every upgrade, in its own
+// transaction. It must be idempotent and must never destroy values.
 struct DataStep {
     std::string name;          // shown when the step fails
     std::string family;
@@ -80,6 +100,9 @@ public:
     const std::vector<DataStep>& data_steps() const { return data_steps_; }
     const Table* find(const std::string& name) const;
 
+    // Gives every table declared `like` another the other's columns.
+    void resolve_likes();
+
 private:
     std::vector<Table> tables_;
     std::map<std::string, size_t> by_name_;
@@ -94,5 +117,11 @@ const Catalogue& catalogue();
 // Of two declared types of one column, the wider ("varchar(20)" over
 // "varchar(10)", "numeric(18,4)" over "numeric(15,2)").
 std::string wider_type(const std::string& a, const std::string& b);
+
+// A type in one spelling, so that a declared type and PostgreSQL's
+// format_type() of the same type compare equal: "character varying(10)" and
+// "VARCHAR(10)" give "varchar(10)", "numeric(7,0)" gives "numeric(7)",
+// "timestamp(0) without time zone" gives "timestamp(0)".
+std::string canonical_type(const std::string& t);
 
 }  // namespace tarvex::schema

@@ -6,7 +6,21 @@ namespace tarvex::schema {
 
 void declare_all_families(Catalogue& c) {
     declare_start_up_tables(c);
+    declare_parameter_tables(c);
+    declare_client_master_tables(c);
+    declare_trades_tables(c);
+    declare_bills_tables(c);
+    declare_ledger_vouchers_tables(c);
+    declare_brokerage_slab_tables(c);
+    declare_tax_charge_tables(c);
+    declare_loader_staging_tables(c);
+    declare_prices_margins_tables(c);
+    declare_small_tables(c);
     declare_later_fifo_tables(c);
+    declare_later_tables(c);
+    declare_gst_era_tables(c);
+    declare_later_db_updation_tables(c);
+    declare_start_up_additions_tables(c);
 }
 
 }  // namespace tarvex::schema
