@@ -608,6 +608,12 @@ void declare_later_tables(Catalogue& c) {
     declare_additions(c, kWidened, family);  // first: the fills read some of these
     declare_additions(c, kLaterColumns, family);
     declare_additions(c, kLaterTables, family);
+    // Corrections of the later stages that run once per database.
+    c.table({.name = "SCHEMA_ONE_OFF",
+             .columns = {{.name = "NAME", .type = "varchar(60)", .not_null = true},
+                         {.name = "DONE_AT", .type = "timestamp(0)", .default_sql = "LOCALTIMESTAMP"}},
+             .primary_key = {"NAME"},
+             .family = family});
     c.table({.name = "REPCAT$_PARAM_FILE_BFO", .like = "REPCAT$_PARAM_FILE", .family = family});
     c.table({.name = "PARTYTRN_PENL", .like = "PARTYTRN", .family = family});
     c.table({.name = "REPCAT$_PARAM_FILE_NEW",
