@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "startup/startup.h"
+#include "startup/ui/login.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         QMessageBox::information(nullptr, "Validate", e.what());
     }
     tarvex::ui::Main w(command_line, QCoreApplication::applicationDirPath().toStdString());
+    tarvex::ui::install_sign_on(w);
     w.showMaximized();
     return app.exec();
 }

@@ -18,6 +18,18 @@ enum class Variant {
     VoucherBranchChange,      // "Voucher Branch Change" menu item visible
     CommodityTradeImport,     // "Trade Imp(COM)" menu item visible
     AllFurtherExchanges,      // FillExchangeCombo keeps NCOM and BCOM too
+    ClientListLongLimit,      // client pick lists list 5000 rows instead of 50
+    UserExchangesOnly,        // FillUserExchangeCombo lists the user's exchanges, NCOM and BCOM too
+    NoOpeningBalanceRows,     // SaveOpeningBalance writes no ledger row
+    SetDbContextUser,         // sign-on sets the database context USER_NAME
+    KeepBoxTextOnEntry,       // sign-on boxes don't select their text on entry
+    BatchProcessTimer,        // the batch-process clock runs on the batch workstation
+    PasswordReuseBan,         // a new password may not be one of the last three
+    ClntsecDenyByDefault,     // a user without client-master field rights is denied all
+    BrokeragePasswordPrompt,  // "Brokerage Structure" asks the brokerage password first
+    CustodialPostingNew,      // "Brok A/C Post (Custodial)" opens the newer posting window
+    MarkNiftyScrips,          // NSE F&O price import marks the day's scrips in SHAREMST
+    LotSizesFromContractMaster,  // line-by-line NSE price import: FOMTMPER lot sizes from CONTRACTS
 };
 
 // True when `name` matches the pattern ("LUF*" or an exact name).

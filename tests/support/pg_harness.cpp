@@ -37,8 +37,9 @@ void check_run(const std::vector<std::string>& argv, const std::string& log) {
 }  // namespace
 
 PgCluster& PgCluster::instance() {
-    static PgCluster cluster;
-    return cluster;
+    // Never destroyed: the exit handler that stops the server needs it.
+    static PgCluster* cluster = new PgCluster;
+    return *cluster;
 }
 
 PgCluster::PgCluster() {

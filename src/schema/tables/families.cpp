@@ -16,6 +16,12 @@ void declare_all_families(Catalogue& c) {
     declare_loader_staging_tables(c);
     declare_prices_margins_tables(c);
     declare_small_tables(c);
+    declare_pick_list_tables(c);
+    declare_shared_routine_tables(c);
+    declare_parameter_master_tables(c);
+    declare_user_tables(c);
+    declare_contract_tables(c);
+    declare_price_tables(c);
     declare_later_fifo_tables(c);
     declare_later_tables(c);
     declare_gst_era_tables(c);

@@ -1,0 +1,613 @@
+#include "masters/contracts/contract_import.h"
+
+#include "common/db/primitives.h"
+#include "masters/contracts/contract_name.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+namespace tarvex::contracts {
+
+namespace {
+
+// Instrument types the system knows (the contract-name rule's first six letters).
+const std::set<std::string, std::less<>> kInstrumentTypes = {"FUTIDX", "FUTSTK", "OPTIDX", "OPTSTK", "FUTIVX",
+                                                              "FUTIRC", "FUTCOM", "OPTCOM", "OPTFUT", "FUTCUR", "OPTCUR"};
+
+constexpr size_t kSymbolWidth = 30;
+
+// Walks the lines of a file's content without copying it.
+class Lines {
+public:
+    explicit Lines(std::string_view content) : rest_(content) {}
+    bool next(std::string_view& line) {
+        if (done_) return false;
+        auto nl = rest_.find('\n');
+        if (nl == std::string_view::npos) {
+            line = rest_;
+            done_ = true;
+            if (line.empty()) return false;
+        } else {
+            line = rest_.substr(0, nl);
+            rest_.remove_prefix(nl + 1);
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++number_;
+        return true;
+    }
+    long number() const { return number_; }
+
+private:
+    std::string_view rest_;
+    long number_ = 0;
+    bool done_ = false;
+};
+
+std::vector<std::string_view> split_plain(std::string_view line, char delimiter) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (;;) {
+        auto pos = line.find(delimiter, start);
+        if (pos == std::string_view::npos) {
+            out.push_back(line.substr(start));
+            return out;
+        }
+        out.push_back(line.substr(start, pos - start));
+        start = pos + 1;
+    }
+}
+
+bool is_blank(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// A whole non-negative integer, or nullopt.
+std::optional<std::string> whole_number(std::string_view text) {
+    auto t = trim_copy(text);
+    if (t.empty() || t.size() > 12) return std::nullopt;
+    for (char c : t)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    return t;
+}
+
+// A plain decimal number ("12", "-3.5"), or nullopt.
+std::optional<std::string> decimal_number(std::string_view text) {
+    auto t = trim_copy(text);
+    auto lead = leading_number(t);
+    if (t.empty() || lead.size() != t.size() || t == "-" || t == "." ) return std::nullopt;
+    return t;
+}
+
+struct LineError {
+    std::string reason;
+};
+
+// Collects rows and rejects of one file.
+struct Collector {
+    ParsedFile out;
+    void reject(long line, std::string reason, std::string_view text) {
+        out.rejected.push_back({line, std::move(reason), std::string(text.substr(0, 200))});
+    }
+};
+
+// The checks every reader makes on the naming parts of a contract.
+void check_contract(StagedContract& c) {
+    if (!kInstrumentTypes.count(c.instrument_type))
+        throw LineError{fmt::format("unknown instrument type \"{}\"", c.instrument_type)};
+    if (c.symbol.empty()) throw LineError{"the symbol is empty"};
+    if (c.symbol.size() > kSymbolWidth) throw LineError{fmt::format("symbol \"{}\" is too long", c.symbol)};
+    c.contname = ContractName(c.instrument_type, c.symbol, c.expiry);
+}
+
+std::string lot_of(std::string_view text) {
+    auto n = whole_number(text);
+    if (!n) throw LineError{fmt::format("lot size \"{}\" is not a whole number", trim_copy(text))};
+    return *n;
+}
+
+// Divides two decimal texts exactly enough for the multiplier columns.
+std::string divide(const std::string& num, const std::string& den, const char* what) {
+    double d = std::stod(den);
+    if (d == 0) throw LineError{fmt::format("{} divides by zero", what)};
+    return db::decimal_text(std::stod(num) / d);
+}
+
+template <typename Fn>
+ParsedFile parse_lines(std::string_view content, int skip_lines, Fn&& fn) {
+    Collector col;
+    Lines lines(content);
+    std::string_view line;
+    while (lines.next(line)) {
+        ++col.out.lines_read;
+        if (lines.number() <= skip_lines) continue;
+        if (line.empty() || is_blank(line)) continue;
+        try {
+            StagedContract c;
+            c.line = lines.number();
+            if (fn(line, c)) col.out.rows.push_back(std::move(c));
+        } catch (const LineError& e) {
+            col.reject(lines.number(), e.reason, line);
+        }
+    }
+    return std::move(col.out);
+}
+
+std::vector<std::string_view> split_quoted(std::string_view line, std::vector<std::string>& scratch) {
+    return db::split_fields(line, ',', '"', scratch);
+}
+
+void need_fields(const std::vector<std::string_view>& f, size_t n) {
+    if (f.size() < n) throw LineError{fmt::format("{} fields where {} are needed", f.size(), n)};
+}
+
+db::Date expiry_dd_mon_yy(std::string_view text) {
+    auto d = ParseDdMonYy(trim_copy(text));
+    if (!d) throw LineError{fmt::format("expiry \"{}\" is not a date (dd-Mon-yyyy)", trim_copy(text))};
+    return *d;
+}
+
+// COPY text format: tab-separated, \N for null, backslash escapes.
+void append_copy(std::string& out, std::string_view v, bool null_when_empty = true) {
+    if (v.empty() && null_when_empty) {
+        out += "\\N";
+        return;
+    }
+    for (char ch : v) {
+        switch (ch) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += ch;
+        }
+    }
+}
+
+// One row per contract name, in the order of first appearance: the columns of
+// its first line; its lot size the largest of its lines or its last line's;
+// the multiplier and status of its last line (each line of a line-by-line
+// file overwrote them).
+std::vector<StagedContract> group_by_name(const std::vector<StagedContract>& rows, bool largest_lot) {
+    std::unordered_map<std::string_view, size_t> at;
+    at.reserve(rows.size());
+    std::vector<StagedContract> out;
+    out.reserve(rows.size());
+    for (const auto& c : rows) {
+        auto [it, added] = at.emplace(c.contname, out.size());
+        if (added) {
+            out.push_back(c);
+            continue;
+        }
+        auto& g = out[it->second];
+        if (!largest_lot || (!c.lotsize.empty() && (g.lotsize.empty() || std::stod(c.lotsize) > std::stod(g.lotsize))))
+            g.lotsize = c.lotsize;
+        g.cmultiplier = c.cmultiplier;
+        g.status = c.status;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string leading_number(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    size_t start = i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    size_t digits_start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    size_t int_digits = i - digits_start;
+    size_t frac_digits = 0;
+    if (i < text.size() && text[i] == '.') {
+        size_t j = i + 1;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        frac_digits = j - i - 1;
+        if (frac_digits > 0 || int_digits > 0) i = j;
+    }
+    if (int_digits == 0 && frac_digits == 0) return "0";
+    std::string out(text.substr(start, i - start));
+    if (out.front() == '+') out.erase(0, 1);
+    if (out.back() == '.') out.pop_back();
+    if (out.front() == '.') out.insert(0, "0");
+    if (out.rfind("-.", 0) == 0) out.insert(1, "0");
+    return out;
+}
+
+// ---- readers ---------------------------------------------------------------
+
+ParsedFile parse_nse_contract_file(std::string_view content) {
+    std::vector<std::string> scratch;
+    return parse_lines(content, 0, [&](std::string_view line, StagedContract& c) {
+        auto f = split_quoted(line, scratch);
+        need_fields(f, 8);
+        c.instrument_type = upper_copy(trim_copy(f[1]));
+        c.symbol = upper_copy(trim_copy(f[2]));
+        c.expiry = expiry_dd_mon_yy(f[3]);
+        c.lotsize = lot_of(f[7]);
+        check_contract(c);
+        c.interopsymbol = c.symbol;
+        return true;
+    });
+}
+
+ParsedFile parse_bse_eqd_file(std::string_view content, bool new_layout) {
+    std::vector<std::string> scratch;
+    return parse_lines(content, new_layout ? 1 : 0, [&](std::string_view line, StagedContract& c) {
+        auto f = split_quoted(line, scratch);
+        need_fields(f, new_layout ? 31 : 16);
+        auto product = trim_copy(f[new_layout ? 2 : 1]);
+        if (product == "SF") c.instrument_type = "FUTSTK";
+        else if (product == "IF") c.instrument_type = "FUTIDX";
+        else if (product == "IO") c.instrument_type = "OPTIDX";
+        else if (product == "SO") c.instrument_type = "OPTSTK";
+        else throw LineError{fmt::format("unknown product code \"{}\"", product)};
+        auto asset = upper_copy(trim_copy(f[3]));
+        if (new_layout) {
+            c.symbol = upper_copy(trim_copy(f[4]));
+            c.interopsymbol = asset;
+        } else {
+            c.symbol = asset;
+        }
+        c.expiry = expiry_dd_mon_yy(f[new_layout ? 27 : 12]);
+        c.lotsize = lot_of(f[new_layout ? 30 : 15]);
+        check_contract(c);
+        return true;
+    });
+}
+
+ParsedFile parse_bse_cn01_file(std::string_view content, bool iccl_bse_symbol, bool bfo) {
+    std::vector<std::string> scratch;
+    return parse_lines(content, 0, [&](std::string_view line, StagedContract& c) {
+        auto f = split_quoted(line, scratch);
+        need_fields(f, 22);
+        auto product = trim_copy(f[1]);
+        if (product == "SF") c.instrument_type = "FUTSTK";
+        else if (product == "IF") c.instrument_type = "FUTIDX";
+        else if (product == "IO") c.instrument_type = "OPTIDX";
+        else if (product == "SO") c.instrument_type = "OPTSTK";
+        else throw LineError{fmt::format("unknown product code \"{}\"", product)};
+        auto first = upper_copy(trim_copy(f[2]));
+        auto second = upper_copy(trim_copy(f[21]));
+        c.symbol = iccl_bse_symbol ? first : second;
+        auto other = iccl_bse_symbol ? second : first;
+        c.interopsymbol = bfo ? other : c.symbol;
+        c.expiry = expiry_dd_mon_yy(f[3]);
+        c.lotsize = lot_of(f[7]);
+        check_contract(c);
+        return true;
+    });
+}
+
+ParsedFile parse_mcx_file(std::string_view content, std::string_view exchange) {
+    const bool mfo = exchange == "MFO";
+    const bool bcom = exchange == "BCOM";
+    return parse_lines(content, bcom ? 1 : 0, [&](std::string_view line, StagedContract& c) {
+        auto f = split_plain(line, ',');
+        auto type_raw = f[0];
+        if (mfo) {
+            auto t = trim_copy(type_raw);
+            if (!IsFuture(t) && !IsOption(t)) return false;  // header and other lines are passed over
+        } else if (bcom) {
+            if (type_raw != "FUTCOM" && type_raw != "OPTFUT") return false;
+        } else if (type_raw != "FUTCOM" && type_raw != "OPTFUT" && type_raw != "OPTCOM" && type_raw != "FUTIDX" &&
+                   type_raw != "OPTIDX") {
+            return false;
+        }
+        need_fields(f, mfo ? 19 : 50);
+        c.instrument_type = upper_copy(trim_copy(type_raw));
+        c.symbol = upper_copy(trim_copy(f[4]));
+        auto exp = trim_copy(f[9]);
+        auto d = mfo ? ParseDdMonYyyy(exp) : ParseDdMonYy(exp);
+        if (!d) throw LineError{fmt::format("expiry \"{}\" is not a date", exp)};
+        c.expiry = *d;
+        c.lotsize = lot_of(f[18]);
+        check_contract(c);
+        if (!mfo) {
+            c.multinum = c.multideno = "1";
+            c.priceunit = trim_copy(f[12]);
+            c.qty = c.delvunit = trim_copy(f[13]);
+            c.delvlot = c.lotsize;
+            c.mkttype = "F";
+            c.cmultiplier = divide(leading_number(f[48]), leading_number(f[49]), "the multiplier (field 49)");
+            if (bcom) {
+                c.strike = leading_number(f[8]);
+                c.opttype = trim_copy(f[7]).empty() ? "FX" : std::string(f[7]);
+            }
+        }
+        return true;
+    });
+}
+
+ParsedFile parse_ncom_file(std::string_view content) {
+    using namespace std::chrono;
+    const sys_days epoch = sys_days(year_month_day{year(1980), January, day(1)});
+    return parse_lines(content, 1, [&](std::string_view line, StagedContract& c) {
+        auto f = split_plain(line, '|');
+        need_fields(f, 59);
+        auto code = std::string(f[2]);
+        auto kind = code.substr(0, 3);
+        if ((kind != "FUT" && kind != "OPT") || f[3] == "11NSETEST") return false;
+        c.instrument_type = kind + "COM";
+        c.symbol = upper_copy(trim_copy(f[3]));
+        auto secs = whole_number(f[6]);
+        if (!secs) throw LineError{fmt::format("expiry \"{}\" is not a number of seconds", trim_copy(f[6]))};
+        c.expiry = year_month_day(epoch + days(std::stoll(*secs) / 86400));
+        auto parts = split_plain(f[58], ';');
+        if (parts.size() < 2) throw LineError{"field 58 holds no \";\""};
+        auto a = decimal_number(parts[0]), b = decimal_number(parts[1]);
+        if (!a || !b) throw LineError{fmt::format("lot size parts \"{}\" are not numbers", std::string(f[58]))};
+        c.lotsize = divide(*b, *a, "the lot size (field 58)");
+        check_contract(c);
+        c.cmultiplier = c.multinum = c.multideno = "1";
+        c.strike = "0";
+        c.opttype = "FX";
+        c.status = code;
+        return true;
+    });
+}
+
+ParsedFile parse_ncdex_file(std::string_view content) {
+    return parse_lines(content, 0, [&](std::string_view line, StagedContract& c) {
+        auto f = split_plain(line, ',');
+        need_fields(f, 14);
+        c.instrument_type = upper_copy(trim_copy(f[1]));
+        c.symbol = upper_copy(trim_copy(f[2]));
+        auto exp = trim_copy(f[3]);
+        auto d = ParseDdMonYy(exp);
+        if (!d) d = ParseDdMonYyyy(exp);
+        if (!d) d = db::parse_date_format(exp, "DD-MM-YYYY");
+        if (!d) throw LineError{fmt::format("expiry \"{}\" is not a date", exp)};
+        c.expiry = *d;
+        c.lotsize = lot_of(f[13]);
+        check_contract(c);
+        c.cmultiplier = divide(leading_number(f[7]), leading_number(f[8]), "the multiplier (field 8)");
+        return true;
+    });
+}
+
+ParsedFile parse_icex_file(std::string_view content) {
+    return parse_lines(content, 1, [&](std::string_view line, StagedContract& c) {
+        auto f = split_plain(line, ',');
+        if (trim_copy(f[0]) != "0") return false;  // futures only
+        need_fields(f, 13);
+        c.instrument_type = "FUTCOM";
+        c.symbol = upper_copy(trim_copy(f[3]));
+        auto exp = trim_copy(f[9]);
+        auto d = db::parse_date_format(exp, "DDMMYYYY");
+        if (!d || exp.size() != 8) throw LineError{fmt::format("expiry \"{}\" is not a date (ddmmyyyy)", exp)};
+        c.expiry = *d;
+        c.lotsize = "1";
+        check_contract(c);
+        c.cmultiplier = leading_number(f[10]);
+        c.multinum = c.multideno = "1";
+        c.priceunit = trim_copy(f[11]);
+        c.qty = trim_copy(f[12]);
+        c.mkttype = "F";
+        c.uniqueid = upper_copy(trim_copy(f[1]));
+        if (c.uniqueid.size() > 10) throw LineError{fmt::format("contract id \"{}\" is too long", c.uniqueid)};
+        return true;
+    });
+}
+
+// ---- applying --------------------------------------------------------------
+
+ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>& rows, const ApplyPolicy& pol) {
+    auto& con = s.db();
+    const auto contracts = s.table("CONTRACTS");
+    ApplyResult r;
+    db::Transaction tx(con);
+    // A caller's open transaction may still hold the tables of an earlier run.
+    for (const char* t : {"contract_stage"})
+        if (!con.exec("SELECT to_regclass($1) IS NULL", {std::string("pg_temp.") + t}).value<bool>())
+            con.exec(std::string("DROP TABLE pg_temp.") + t);
+    con.exec(
+        "CREATE TEMPORARY TABLE contract_stage (line bigint, instrument_type text, symbol text, expirydate date, "
+        "contname text, lotsize numeric, interopsymbol text, cmultiplier numeric, strike numeric, opttype text, "
+        "multinum numeric, multideno numeric, priceunit text, qty text, delvlot numeric, delvunit text, "
+        "mkttype text, status text, uniqueid text) ON COMMIT DROP");
+    // Planned with real row counts, the joins below hash instead of looping.
+    auto grouped = group_by_name(rows, pol.largest_lot);
+    con.copy_in("COPY contract_stage FROM STDIN", [&](const db::Connection::CopyWriter& write) {
+        std::string buf;
+        for (const auto& c : grouped) {
+            buf.clear();
+            buf += std::to_string(c.line);
+            for (const std::string* v : {&c.instrument_type, &c.symbol}) {
+                buf += '\t';
+                append_copy(buf, *v);
+            }
+            buf += '\t';
+            buf += db::iso_date(c.expiry);
+            for (const std::string* v :
+                 {&c.contname, &c.lotsize, &c.interopsymbol, &c.cmultiplier, &c.strike, &c.opttype, &c.multinum,
+                  &c.multideno, &c.priceunit, &c.qty, &c.delvlot, &c.delvunit, &c.mkttype, &c.status, &c.uniqueid}) {
+                buf += '\t';
+                append_copy(buf, *v);
+            }
+            write(buf);
+        }
+    });
+    con.exec("ANALYZE contract_stage");
+    if (pol.update_lot_size || pol.update_multiplier || pol.update_status) {
+        std::vector<std::string> sets, differs;
+        if (pol.update_lot_size) {
+            sets.push_back("lotsize = g.lotsize");
+            differs.push_back("c.lotsize IS DISTINCT FROM g.lotsize");
+        }
+        if (pol.update_multiplier) {
+            sets.push_back("cmultiplier = g.cmultiplier");
+            differs.push_back("c.cmultiplier IS DISTINCT FROM g.cmultiplier");
+        }
+        if (pol.update_status) {
+            sets.push_back("status = g.status");
+            differs.push_back("c.status IS DISTINCT FROM g.status");
+        }
+        r.updated = con.exec(fmt::format("UPDATE {} c SET {} FROM contract_stage g "
+                                         "WHERE c.contname = g.contname AND COALESCE(c.exchange, 'NFO') = $1 "
+                                         "AND ({})",
+                                         contracts, fmt::join(sets, ", "), fmt::join(differs, " OR ")),
+                         {pol.exchange})
+                        .affected();
+    }
+    if (pol.insert_new) {
+        r.inserted =
+            con.exec(fmt::format(
+                         "INSERT INTO {0} (exchange, instrument_type, symbol, expirydate, contname, lotsize, "
+                         "interopsymbol, cmultiplier, strike, opttype, multinum, multideno, priceunit, qty, delvlot, "
+                         "delvunit, mkttype, status, uniqueid) "
+                         "SELECT $1::text, g.instrument_type, g.symbol, g.expirydate, g.contname, g.lotsize, "
+                         "g.interopsymbol, g.cmultiplier, g.strike, g.opttype, g.multinum, g.multideno, g.priceunit, "
+                         "g.qty, g.delvlot, g.delvunit, g.mkttype, g.status, g.uniqueid "
+                         "FROM contract_stage g "
+                         "WHERE ($2::date IS NULL OR g.expirydate > $2::date) "
+                         "AND NOT EXISTS (SELECT 1 FROM {0} c WHERE c.contname = g.contname "
+                         "                AND COALESCE(c.exchange, 'NFO') = $1::text) "
+                         "ON CONFLICT DO NOTHING",
+                         contracts),
+                     {pol.exchange, pol.insert_after})
+                .affected();
+    }
+    if (pol.copy_sensex_to_nfo) {
+        con.exec(fmt::format(
+            "INSERT INTO {0} (exchange, instrument_type, symbol, expirydate, contname, lotsize, interopsymbol, rcode, "
+            "bcode, uniqueid, cmultiplier, strike, opttype, multinum, multideno, priceunit, qty, delvlot, delvunit, "
+            "mkttype, status) "
+            "SELECT DISTINCT ON (b.contname) 'NFO', b.instrument_type, b.symbol, b.expirydate, b.contname, "
+            "b.lotsize, b.interopsymbol, b.rcode, b.bcode, b.uniqueid, b.cmultiplier, b.strike, b.opttype, "
+            "b.multinum, b.multideno, b.priceunit, b.qty, b.delvlot, b.delvunit, b.mkttype, b.status "
+            "FROM {0} b WHERE b.exchange = 'BFO' AND b.symbol LIKE 'SENSEX%' "
+            "AND NOT EXISTS (SELECT 1 FROM {0} n WHERE n.contname = b.contname AND COALESCE(n.exchange, 'NFO') = "
+            "'NFO') "
+            "ORDER BY b.contname, b.row_id "
+            "ON CONFLICT DO NOTHING",
+            contracts));
+    }
+    tx.commit();
+    return r;
+}
+
+// ---- the window's Import ---------------------------------------------------
+
+namespace {
+
+bool read_file(const std::string& path, std::string& content) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    content = ss.str();
+    return true;
+}
+
+}  // namespace
+
+ContractImportResult ImportContractMaster(Session& s, const ContractImportInput& in, Prompter& p) {
+    ContractImportResult result;
+    const std::string& ex = in.exchange;
+    const bool commodity = ex == "BCOM" || ex == "MCXCO" || ex == "NCOM" || ex == "NCDEX" || ex == "ICEX";
+    const bool known = in.new_cn01 || commodity || ex == "BFO" || ex == "MFO" || ex == "NFO";
+    if (!known) return result;
+
+    std::string content;
+    if (commodity && !in.new_cn01 && in.file.empty()) {
+        p.message("Specify the file to import.");
+        return result;
+    }
+    if (!read_file(in.file, content)) {
+        p.validate("Missing or Invalid File!");
+        return result;
+    }
+    const db::Date reference = ParseDate(in.date);
+
+    ParsedFile parsed;
+    ApplyPolicy pol;
+    pol.exchange = ex;
+    if (in.new_cn01) {
+        parsed = parse_bse_cn01_file(content, in.iccl_bse_symbol, ex == "BFO");
+        pol.update_lot_size = false;
+        pol.largest_lot = true;
+        pol.copy_sensex_to_nfo = true;
+    } else if (ex == "BFO") {
+        parsed = parse_bse_eqd_file(content, in.new_bsefo);
+        pol.largest_lot = true;
+    } else if (ex == "NFO") {
+        parsed = parse_nse_contract_file(content);
+        if (in.using_loader) {
+            pol.largest_lot = true;
+            auto name = std::filesystem::path(in.file).filename().string();
+            pol.update_lot_size = name.rfind("F_CN01_NSE", 0) == 0;
+        } else {
+            pol.insert_after = reference;
+            for (auto& r : parsed.rows) r.interopsymbol.clear();
+        }
+    } else if (ex == "MFO" || ex == "BCOM" || ex == "MCXCO") {
+        parsed = parse_mcx_file(content, ex);
+        pol.insert_after = reference;
+        pol.update_multiplier = ex != "MFO";
+    } else if (ex == "NCOM") {
+        parsed = parse_ncom_file(content);
+        pol.update_multiplier = pol.update_status = true;
+    } else if (ex == "NCDEX") {
+        parsed = parse_ncdex_file(content);
+        pol.insert_after = reference;
+        pol.update_lot_size = false;
+    } else if (ex == "ICEX") {
+        parsed = parse_icex_file(content);
+        pol.insert_after = reference;
+        pol.update_multiplier = true;
+    }
+    result.lines_read = parsed.lines_read;
+    result.rejected = parsed.rejected;
+    if (!parsed.rejected.empty()) {
+        db::LoadReport rep;
+        rep.rejected = parsed.rejected;
+        p.error("import Aborted\n" + rep.describe_rejects());
+        return result;
+    }
+    p.progress("Importing contracts", 0, long(parsed.rows.size()));
+    auto applied = apply_staged_contracts(s, parsed.rows, pol);
+    result.ran = true;
+    result.records = applied.inserted;
+    result.updated = applied.updated;
+    p.message("File Successfully Imported");
+    return result;
+}
+
+// ---- double contracts ------------------------------------------------------
+
+std::vector<std::string> ListDoubleContracts(Session& s, std::string_view exchange, const db::Date& from) {
+    auto res = s.db().exec(fmt::format("SELECT contname FROM {} WHERE expirydate >= $1 "
+                                       "AND COALESCE(exchange, 'NFO') = $2 "
+                                       "GROUP BY contname HAVING count(*) > 1 ORDER BY contname",
+                                       s.table("CONTRACTS")),
+                           {from, exchange});
+    std::vector<std::string> out;
+    for (auto row : res) out.push_back(row[0].text());
+    return out;
+}
+
+long long DeleteDoubleContracts(Session& s, std::string_view exchange, const db::Date& from) {
+    auto& con = s.db();
+    db::Transaction tx(con);
+    auto n = con.exec(fmt::format("DELETE FROM {0} WHERE row_id IN ("
+                                  "  SELECT row_id FROM (SELECT row_id, row_number() OVER "
+                                  "    (PARTITION BY contname ORDER BY row_id) AS rn FROM {0} "
+                                  "    WHERE expirydate >= $1 AND COALESCE(exchange, 'NFO') = $2) d "
+                                  "  WHERE rn > 1)",
+                                  s.table("CONTRACTS")),
+                      {from, exchange})
+                 .affected();
+    tx.commit();
+    return n;
+}
+
+}  // namespace tarvex::contracts

@@ -1,0 +1,20 @@
+// The one-time set-up of the exchange commodity segments BCOM and NCOM.
+#pragma once
+
+#include "common/prompter.h"
+#include "common/session.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvex::masters::params {
+
+// The commodity segments' one-time set-up (Mcx_Enable): BCOM and NCOM rows of
+// PARA_FIXES copied from BFO, clients' NFO rows of PARTYMST_FIXES copied to
+// BCOM and NCOM, all in one transaction and never a second row. Returns false
+// when the BCOM row already exists (nothing is done).
+bool AccessPasswordMatches(const std::string& typed, const std::string& configured);
+bool EnableCommoditySegments(Session& s, Prompter& p);
+
+}  // namespace tarvex::masters::params

@@ -1,0 +1,69 @@
+#include "masters/ui/expense_windows.h"
+#include "masters/ui/holiday_window.h"
+#include "masters/ui/param1_window.h"
+#include "masters/ui/posting_para_window.h"
+
+#include "pg_harness.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarvex::masters::ui {
+namespace {
+
+class ParameterWindows : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        test::qt_app();
+        for (auto t : {"PARA", "PARA_FIXES", "PARAMETERS", "PARAMETERS_FIXES"}) con().exec("DELETE FROM " + table(t));
+        con().exec("INSERT INTO " + table("PARA") + " (exchange, bsefo, staxcd) VALUES ('NFO', 'Y', 'NTAX')");
+        con().exec("INSERT INTO " + table("PARA_FIXES") + " (exchange, staxcd, fodatelocknew)"
+                   " VALUES ('BFO', 'BTAX', DATE '2024-03-31')");
+        con().exec("INSERT INTO " + table("PARAMETERS") + " (exchange) VALUES ('NFO')");
+        con().exec("INSERT INTO " + table("PARAMETERS_FIXES") + " (exchange) VALUES ('BFO')");
+    }
+};
+
+TEST_F(ParameterWindows, Param1OpensOnTheMainWindowsExchange) {
+    session().login.IsAdminUser = false;
+    PARAM1 w(session(), "BFO");
+    auto* combo = w.findChild<QComboBox*>("Combo24");
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 2);  // BFO, then NFO
+    EXPECT_EQ(combo->currentText(), "BFO");
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text1")->text(), "BTAX");
+    auto* lock = w.findChild<QLineEdit*>("FoDateLock");
+    EXPECT_EQ(lock->text(), "31-03-2024");
+    EXPECT_TRUE(lock->isReadOnly());
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo4")->currentText(), "N");
+}
+
+TEST_F(ParameterWindows, PostingParametersSaveWaitsForTheAdministratorsPassword) {
+    Posting_Para w(session(), "NFO", [](const std::string& t) { return t == "Secret1"; });
+    auto* save = w.findChild<QPushButton*>("Command1");
+    auto* pass = w.findChild<QLineEdit*>("Text1");
+    EXPECT_FALSE(save->isEnabled());
+    pass->setText("Secret");
+    EXPECT_FALSE(save->isEnabled());
+    pass->setText("Secret1");
+    EXPECT_TRUE(save->isEnabled());
+    pass->setText("Secret12");
+    EXPECT_TRUE(save->isEnabled());
+}
+
+TEST_F(ParameterWindows, OtherWindowsAreConstructibleOnTheirOwn) {
+    Holiday h(session(), "NFO");
+    EXPECT_EQ(h.findChild<QComboBox*>("Combo1")->currentText(), "NFO");
+    Tax_Detail t(session());
+    EXPECT_EQ(t.findChild<QComboBox*>("Combo2")->currentText(), "FO");
+    Exp_Mst m(session());
+    Exp_Sch sch(session());
+    Mcx_Enable mcx(session(), "");
+    EXPECT_FALSE(mcx.findChild<QPushButton*>("Command1")->isEnabled());
+}
+
+}  // namespace
+}  // namespace tarvex::masters::ui
