@@ -22,6 +22,11 @@ void declare_all_families(Catalogue& c) {
     declare_user_tables(c);
     declare_contract_tables(c);
     declare_price_tables(c);
+    declare_later_fifo_tables(c);
+    declare_later_tables(c);
+    declare_gst_era_tables(c);
+    declare_later_db_updation_tables(c);
+    declare_start_up_additions_tables(c);
 }
 
 }  // namespace tarvex::schema

@@ -24,6 +24,11 @@ void declare_parameter_master_tables(Catalogue& c);
 void declare_user_tables(Catalogue& c);
 void declare_contract_tables(Catalogue& c);
 void declare_price_tables(Catalogue& c);
+void declare_later_fifo_tables(Catalogue& c);
+void declare_later_tables(Catalogue& c);
+void declare_gst_era_tables(Catalogue& c);
+void declare_later_db_updation_tables(Catalogue& c);
+void declare_start_up_additions_tables(Catalogue& c);
 
 void declare_all_families(Catalogue& c);
 
