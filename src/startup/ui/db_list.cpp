@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "common/ui/show_error.h"
+#include "schema/later/start_up_additions.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -109,6 +110,7 @@ bool DbList::LoginCode() {
     }
     try {
         ConnectSession(s, main_.settings(), data_source, owner);
+        schema::RunStartUpAdditions(s);
         CompanyOpening opening = LoadCompany(s);
         main_.companyOpened(opening);
         if (CheckVersion(s) == VersionOutcome::ProgramTooOld) {
