@@ -14,27 +14,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "common/ui/box_prompter.h"
+
 namespace tarvex::ui {
 
 namespace {
-
-// Message boxes of the import operations, on this window.
-class WindowPrompter : public Prompter {
-public:
-    explicit WindowPrompter(QWidget* w) : w_(w) {}
-    void show(MsgKind kind, std::string_view text) override {
-        auto t = QString::fromStdString(std::string(text));
-        if (kind == MsgKind::Error) QMessageBox::critical(w_, msg_title(kind), t);
-        else if (kind == MsgKind::Validate) QMessageBox::warning(w_, msg_title(kind), t);
-        else QMessageBox::information(w_, msg_title(kind), t);
-    }
-    bool confirm(std::string_view text) override {
-        return QMessageBox::question(w_, "Confirm", QString::fromStdString(std::string(text))) == QMessageBox::Yes;
-    }
-
-private:
-    QWidget* w_;
-};
 
 QCheckBox* box(QWidget* parent, const char* name, const char* text) {
     auto* b = new QCheckBox(text, parent);
@@ -165,7 +149,7 @@ void bhavcopyclosprice_FO::Command2_Click() {
     in.exp_day_bse_symbol = Check10->isChecked();
     setEnabled(false);
     Text3->clear();
-    WindowPrompter p(this);
+    BoxPrompter p(this);
     try {
         auto r = prices::ImportClosingPrices(s_, in, p);
         if (r.outcome == prices::ImportOutcome::Imported || r.outcome == prices::ImportOutcome::Deleted)

@@ -3,7 +3,7 @@
 #include "common/db/primitives.h"
 #include "common/ui/show_error.h"
 #include "masters/contracts/contract_import.h"
-#include "masters/ui/contract_prompter.h"
+#include "common/ui/box_prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,7 +104,7 @@ contimp::contimp(Session& s, const QString& main_exchange, QWidget* parent) : QW
 }
 
 void contimp::Import() {
-    ContractBoxPrompter p(this);
+    BoxPrompter p(this);
     contracts::ContractImportInput in{.date = text_of(Text1),
                                       .exchange = Combo1->currentText().toStdString(),
                                       .file = Text2->text().toStdString(),
@@ -144,7 +144,7 @@ void contimp::DeleteDoubles() {
         QMessageBox::information(this, "Alert", "Expiry Date is missing!");
         return;
     }
-    ContractBoxPrompter p(this);
+    BoxPrompter p(this);
     if (!p.confirm("Are You Sure")) return;
     try {
         contracts::DeleteDoubleContracts(s_, Combo2->currentText().toStdString(), ParseDate(text_of(Text4)));

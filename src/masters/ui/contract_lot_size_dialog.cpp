@@ -2,7 +2,7 @@
 
 #include "common/db/primitives.h"
 #include "common/ui/show_error.h"
-#include "masters/ui/contract_prompter.h"
+#include "common/ui/box_prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,7 +97,7 @@ void LotSizeUpd::Save() {
     std::vector<contracts::LotSizeEdit> edits;
     for (int i = 0; i < Grid1->rowCount(); ++i)
         edits.push_back({Grid1->item(i, 4)->text().toLongLong(), Grid1->item(i, 3)->text().toStdString()});
-    ContractBoxPrompter p(this);
+    BoxPrompter p(this);
     try {
         auto out = contracts::SaveLotSizes(s_, request(), listed_, edits, p);
         if (out.saved) V_Continue = out.V_Continue;

@@ -2,7 +2,7 @@
 
 #include "common/db/primitives.h"
 #include "common/ui/show_error.h"
-#include "masters/ui/contract_prompter.h"
+#include "common/ui/box_prompter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -82,7 +82,7 @@ void ContRateUpd::Save() {
     std::vector<contracts::RateEdit> edits;
     for (int i = 0; i < Grid1->rowCount() && i < int(listed_.size()); ++i)
         edits.push_back({listed_[size_t(i)], Grid1->item(i, 5) ? Grid1->item(i, 5)->text().toStdString() : ""});
-    ContractBoxPrompter p(this);
+    BoxPrompter p(this);
     try {
         auto out = contracts::SaveMissingRates(s_, request(), edits, p);
         if (!out.saved) return;

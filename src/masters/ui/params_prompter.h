@@ -1,8 +1,7 @@
-// Message boxes for the parameter windows' operations: the four message
-// kinds with their titles, on top of the window that runs the operation.
+// Small helpers shared by the parameter windows.
 #pragma once
 
-#include "common/prompter.h"
+#include "common/ui/box_prompter.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,22 +10,7 @@
 
 namespace tarvex::masters::ui {
 
-class BoxPrompter : public Prompter {
-public:
-    explicit BoxPrompter(QWidget* parent) : parent_(parent) {}
-    void show(MsgKind kind, std::string_view text) override {
-        QString t = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        if (kind == MsgKind::Error) QMessageBox::critical(parent_, msg_title(kind), t);
-        else QMessageBox::information(parent_, msg_title(kind), t);
-    }
-    bool confirm(std::string_view text) override {
-        return QMessageBox::question(parent_, msg_title(MsgKind::Confirm),
-                                     QString::fromUtf8(text.data(), qsizetype(text.size()))) == QMessageBox::Yes;
-    }
-
-private:
-    QWidget* parent_;
-};
+using tarvex::ui::BoxPrompter;
 
 inline std::string text_of(const QLineEdit* e) { return e->text().toStdString(); }
 inline std::string text_of(const QComboBox* c) { return c->currentText().toStdString(); }

@@ -4,6 +4,7 @@
 #include "app/menu_table.h"
 #include "app/toolbar_rights.h"
 #include "app/windows.h"
+#include "common/ui/box_prompter.h"
 #include "common/firm_variants.h"
 #include "common/ui/show_error.h"
 #include "schema/start_updation.h"
@@ -27,26 +28,6 @@
 #include <fstream>
 
 namespace tarvex::ui {
-
-namespace {
-
-// Messages of operations as message boxes with the system's titles.
-class BoxPrompter : public Prompter {
-public:
-    explicit BoxPrompter(QWidget* parent) : parent_(parent) {}
-    void show(MsgKind kind, std::string_view text) override {
-        QMessageBox::information(parent_, msg_title(kind), QString::fromUtf8(text.data(), int(text.size())));
-    }
-    bool confirm(std::string_view text) override {
-        return QMessageBox::question(parent_, "Confirm", QString::fromUtf8(text.data(), int(text.size()))) ==
-               QMessageBox::Yes;
-    }
-
-private:
-    QWidget* parent_;
-};
-
-}  // namespace
 
 login::login(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName("login");

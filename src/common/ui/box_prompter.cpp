@@ -1,14 +1,14 @@
-#include "masters/ui/contract_prompter.h"
+#include "common/ui/box_prompter.h"
 
 #include <QMessageBox>
 
 namespace tarvex::ui {
 
-void ContractBoxPrompter::show(MsgKind kind, std::string_view text) {
+void BoxPrompter::show(MsgKind kind, std::string_view text) {
     QMessageBox::information(parent_, msg_title(kind), QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-bool ContractBoxPrompter::confirm(std::string_view text) {
+bool BoxPrompter::confirm(std::string_view text) {
     return QMessageBox::question(parent_, msg_title(MsgKind::Confirm),
                                  QString::fromUtf8(text.data(), qsizetype(text.size())),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
