@@ -153,23 +153,6 @@ db::Date expiry_dd_mon_yy(std::string_view text) {
     return *d;
 }
 
-// COPY text format: tab-separated, \N for null, backslash escapes.
-void append_copy(std::string& out, std::string_view v, bool null_when_empty = true) {
-    if (v.empty() && null_when_empty) {
-        out += "\\N";
-        return;
-    }
-    for (char ch : v) {
-        switch (ch) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += ch;
-        }
-    }
-}
-
 // One row per contract name, in the order of first appearance: the columns of
 // its first line; its lot size the largest of its lines or its last line's;
 // the multiplier and status of its last line (each line of a line-by-line
@@ -195,6 +178,23 @@ std::vector<StagedContract> group_by_name(const std::vector<StagedContract>& row
 }
 
 }  // namespace
+
+// COPY text format: tab-separated, \N for null, backslash escapes.
+void append_copy(std::string& out, std::string_view v, bool null_when_empty) {
+    if (v.empty() && null_when_empty) {
+        out += "\\N";
+        return;
+    }
+    for (char ch : v) {
+        switch (ch) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += ch;
+        }
+    }
+}
 
 std::string leading_number(std::string_view text) {
     size_t i = 0;

@@ -2,6 +2,7 @@
 
 #include "common/db/primitives.h"
 #include "masters/contracts/contract_import.h"
+#include "masters/contracts/corporate_actions/ca_runs.h"
 
 #include <fmt/format.h>
 
@@ -28,43 +29,15 @@ const char* op_sign(AdjustOp op) {
 }
 
 // One close-and-reopen run.
-struct Run {
-    std::string kind;        // "ADJ" or "SYMCHG"
-    std::string table;       // FOTRNMAST or FOCTRNMAST
-    std::string exchange;
-    std::string symbol, new_symbol;
-    db::Date eff{}, ex{};
+struct Run : RunKey {
     AdjustOp price_op{}, qty_op{};
     std::string x, y, l1, l2;  // decimal texts
 };
 
-// $1 kind, $2 table, $3 exchange, $4 symbol, $5 new symbol, $6 effective, $7 ex date.
-std::vector<db::Param> run_key(const Run& r) {
-    return {r.kind, r.table, r.exchange, r.symbol, r.new_symbol, r.eff, r.ex};
-}
-
-constexpr const char* kSameRun =
-    "kind = $1 AND trade_table = $2 AND exchange = $3 AND symbol = $4 "
-    "AND COALESCE(new_symbol, '') = COALESCE($5::text, '') AND effective_date = $6 AND ex_date = $7";
-
-long long delete_earlier_runs(Session& s, const Run& r) {
-    auto& con = s.db();
-    auto n = con.exec(fmt::format("DELETE FROM {} WHERE ca_run_id IN (SELECT run_id FROM {} WHERE {})", s.table(r.table),
-                                  s.table("CA_RUNS"), kSameRun),
-                      run_key(r))
-                 .affected();
-    con.exec(fmt::format("DELETE FROM {} WHERE {}", s.table("CA_RUNS"), kSameRun), run_key(r));
-    return n;
-}
-
 AdjustmentResult close_and_reopen(Session& s, const Run& r) {
     auto& con = s.db();
     AdjustmentResult res;
-    res.run_id = con.exec(fmt::format("INSERT INTO {} (kind, trade_table, exchange, symbol, new_symbol, effective_date, "
-                                      "ex_date, made_by) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING run_id",
-                                      s.table("CA_RUNS")),
-                          {r.kind, r.table, r.exchange, r.symbol, r.new_symbol, r.eff, r.ex, s.login.LoginUserId})
-                     .value<long long>();
+    res.run_id = start_run(s, r);
     const long long seq = GetNextSequenceNo(s);
     const auto trade = s.table(r.table);
 
