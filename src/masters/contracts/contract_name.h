@@ -34,5 +34,7 @@ std::string ContractNameSql(std::string_view type_sql, std::string_view symbol_s
 
 std::string trim_copy(std::string_view s);
 std::string upper_copy(std::string_view s);
+// A decimal number: optional sign, digits, at most one point.
+bool is_number_text(std::string_view s);
 
 }  // namespace tarvex::contracts

@@ -38,18 +38,6 @@ struct LineError {
     std::string reason;
 };
 
-bool is_number(std::string_view v) {
-    size_t i = 0;
-    if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
-    bool digits = false, point = false;
-    for (; i < v.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(v[i]))) digits = true;
-        else if (v[i] == '.' && !point) point = true;
-        else return false;
-    }
-    return digits;
-}
-
 bool is_zero(std::string_view v) {
     for (char c : v)
         if (c >= '1' && c <= '9') return false;
@@ -71,7 +59,7 @@ std::string_view trimmed(std::string_view s) {
 // A quantity; an empty field means no position on that side.
 std::string quantity(std::string_view v, const char* what) {
     if (v.empty()) return "0";
-    if (!is_number(v)) throw LineError{fmt::format("{} \"{}\" is not a number", what, v)};
+    if (!is_number_text(v)) throw LineError{fmt::format("{} \"{}\" is not a number", what, v)};
     return std::string(v);
 }
 
@@ -107,7 +95,7 @@ void parse_line(const std::vector<std::string_view>& f, const Layout& l, Positio
     if (r.symbol.empty()) throw LineError{"the symbol is empty"};
     r.expiry = expiry_of(f[size_t(l.expiry)]);
     r.strikeprice = text(f[size_t(l.strike)], 20, "strike price");
-    if (!r.strikeprice.empty() && !is_number(r.strikeprice))
+    if (!r.strikeprice.empty() && !is_number_text(r.strikeprice))
         throw LineError{fmt::format("strike price \"{}\" is not a number", r.strikeprice)};
     r.opttype = text(f[size_t(l.opttype)], 10, "option type");
     if (l.bfo && r.opttype.empty()) r.opttype = "FX";
@@ -121,7 +109,7 @@ void parse_line(const std::vector<std::string_view>& f, const Layout& l, Positio
     auto value_of = [&](int field, const std::string& qty, const char* what) -> std::pair<std::string, std::string> {
         if (!adjusted || field < 0) return {"1", "1"};
         auto v = f[size_t(field)];
-        if (!is_number(v)) throw LineError{fmt::format("{} \"{}\" is not a number", what, v)};
+        if (!is_number_text(v)) throw LineError{fmt::format("{} \"{}\" is not a number", what, v)};
         return {std::string(v), qty};
     };
     bool any = false;
