@@ -540,6 +540,9 @@ const std::vector<PickListConfig>& all_pick_lists() {
 const PickListConfig& pick_list(std::string_view window) {
     for (const auto& c : all_pick_lists())
         if (c.window == window) return c;
+    static const std::vector<PickListConfig> contract_lists = contract_pick_lists();
+    for (const auto& c : contract_lists)
+        if (c.window == window) return c;
     throw std::out_of_range(fmt::format("no pick list named {}", window));
 }
 

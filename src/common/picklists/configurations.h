@@ -10,6 +10,8 @@
 namespace tarvex::picklists {
 
 const std::vector<PickListConfig>& all_pick_lists();
+// The contract and symbol lists (contract_lists.cpp), found by pick_list too.
+std::vector<PickListConfig> contract_pick_lists();
 // The list of that window name; an unknown name raises std::out_of_range.
 const PickListConfig& pick_list(std::string_view window);
 
