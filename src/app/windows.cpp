@@ -5,6 +5,12 @@
 #include "common/params/company_params.h"
 #include "masters/ui/bhavcopy_closprice_window.h"
 #include "masters/ui/contract_import_window.h"
+#include "masters/ui/contract_lot_size_dialog.h"
+#include "masters/ui/contract_master_windows.h"
+#include "masters/ui/corp_action_windows.h"
+#include "masters/ui/expiry_update_window.h"
+#include "masters/ui/symbol_master_window.h"
+#include "common/db/primitives.h"
 #include "masters/ui/expense_windows.h"
 #include "masters/ui/holiday_window.h"
 #include "masters/ui/param1_window.h"
@@ -31,6 +37,21 @@ void register_all_windows(WindowRegistry& reg) {
     reg.add("ReportMsg", [](Session& s, QWidget* p) { return new masters::ui::ReportMsg(s, p); });
     reg.add("contimp", [](Session& s, QWidget* p) {
         return new ui::contimp(s, QString::fromStdString(current_exchange(p)), p);
+    });
+    reg.add("contspec", [](Session& s, QWidget* p) { return new ui::contspec(s, p); });
+    reg.add("SymbolMst", [](Session& s, QWidget* p) { return new ui::SymbolMst(s, p); });
+    reg.add("SCRIPMAIN", [](Session& s, QWidget* p) { return new ui::SCRIPMAIN(s, p); });
+    reg.add("LotSizeUpd", [](Session& s, QWidget* p) {
+        return new ui::LotSizeUpd(s, {.tdate = today(), .exchange = current_exchange(p)}, p);
+    });
+    reg.add("FOAdjustment", [](Session& s, QWidget* p) {
+        return new ui::FOAdjustment(s, QString::fromStdString(current_exchange(p)), p);
+    });
+    reg.add("FOSymbolChng", [](Session& s, QWidget* p) {
+        return new ui::FOSymbolChng(s, QString::fromStdString(current_exchange(p)), p);
+    });
+    reg.add("expupdate", [](Session& s, QWidget* p) {
+        return new ui::expupdate(s, QString::fromStdString(current_exchange(p)), p);
     });
     reg.add("bhavcopyclosprice_FO", [](Session& s, QWidget* p) {
         QStringList exchanges;

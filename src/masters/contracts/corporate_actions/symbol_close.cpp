@@ -407,7 +407,7 @@ std::vector<SymbolCloseRow> ShowSymbolClose(Session& s, const db::Date& pdate) {
     std::vector<SymbolCloseRow> out;
     for (auto r : s.db().exec(fmt::format("SELECT to_char(pdate, 'DD-MM-YYYY'), code, filetype, instr_type, symbol, "
                                           "to_char(expdate, 'DD-MM-YYYY'), strikeprice, opttype, qty::text, "
-                                          "price::text FROM {} WHERE pdate = $1",
+                                          "price::text FROM {} WHERE pdate = $1 ORDER BY exchange, symbol, filetype DESC",
                                           s.table("SYMBOL_CLOSE")),
                               {pdate}))
         out.push_back({r[0].text(), r[1].text(), r[2].text(), r[3].text(), r[4].text(), r[5].text(), r[6].text(),
