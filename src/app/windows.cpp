@@ -8,6 +8,7 @@
 #include "masters/ui/expense_windows.h"
 #include "masters/ui/holiday_window.h"
 #include "masters/ui/param1_window.h"
+#include "masters/ui/posting_para_window.h"
 #include "masters/ui/report_msg_window.h"
 
 #include <QComboBox>
@@ -22,6 +23,12 @@ std::string current_exchange(QWidget* owner) {
     return "NFO";
 }
 
+// An installation setting ("" when there is no main window or no such key).
+std::string setting(QWidget* owner, const std::string& key) {
+    if (auto* main = qobject_cast<ui::Main*>(owner)) return main->settings().value(key);
+    return {};
+}
+
 }  // namespace
 
 void register_all_windows(WindowRegistry& reg) {
@@ -29,6 +36,14 @@ void register_all_windows(WindowRegistry& reg) {
     reg.add("Holiday", [](Session& s, QWidget* p) { return new masters::ui::Holiday(s, current_exchange(p), p); });
     reg.add("Exp_Mst", [](Session& s, QWidget* p) { return new masters::ui::Exp_Mst(s, p); });
     reg.add("ReportMsg", [](Session& s, QWidget* p) { return new masters::ui::ReportMsg(s, p); });
+    reg.add("Exp_Sch", [](Session& s, QWidget* p) { return new masters::ui::Exp_Sch(s, p); });
+    reg.add("Posting_Para",
+            [](Session& s, QWidget* p) { return new masters::ui::Posting_Para(s, current_exchange(p), p); });
+    reg.add("Tax_Detail", [](Session& s, QWidget* p) { return new masters::ui::Tax_Detail(s, p); });
+    // An empty setting keeps the set-up closed.
+    reg.add("Mcx_Enable", [](Session& s, QWidget* p) {
+        return new masters::ui::Mcx_Enable(s, setting(p, "MCX_ENABLE_PASSWORD"), p);
+    });
     reg.add("contimp", [](Session& s, QWidget* p) {
         return new ui::contimp(s, QString::fromStdString(current_exchange(p)), p);
     });

@@ -2,6 +2,7 @@
 #include "masters/ui/holiday_window.h"
 #include "masters/ui/param1_window.h"
 #include "masters/ui/posting_para_window.h"
+#include "users/passwords.h"
 
 #include "pg_harness.h"
 
@@ -42,15 +43,16 @@ TEST_F(ParameterWindows, Param1OpensOnTheMainWindowsExchange) {
 }
 
 TEST_F(ParameterWindows, PostingParametersSaveWaitsForTheAdministratorsPassword) {
-    Posting_Para w(session(), "NFO", [](const std::string& t) { return t == "Secret1"; });
+    users::create_admin_user(session(), "ADMIN", "SECRET1");
+    Posting_Para w(session(), "NFO");
     auto* save = w.findChild<QPushButton*>("Command1");
     auto* pass = w.findChild<QLineEdit*>("Text1");
     EXPECT_FALSE(save->isEnabled());
-    pass->setText("Secret");
+    pass->setText("SECRET");
     EXPECT_FALSE(save->isEnabled());
-    pass->setText("Secret1");
+    pass->setText("SECRET1");
     EXPECT_TRUE(save->isEnabled());
-    pass->setText("Secret12");
+    pass->setText("SECRET12");
     EXPECT_TRUE(save->isEnabled());
 }
 
