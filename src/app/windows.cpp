@@ -10,6 +10,9 @@
 #include "masters/ui/param1_window.h"
 #include "masters/ui/posting_para_window.h"
 #include "masters/ui/report_msg_window.h"
+#include "schema/ui/backup_window.h"
+#include "schema/ui/query_builder_window.h"
+#include "schema/ui/summary_windows.h"
 
 #include <QComboBox>
 
@@ -44,6 +47,12 @@ void register_all_windows(WindowRegistry& reg) {
     reg.add("Mcx_Enable", [](Session& s, QWidget* p) {
         return new masters::ui::Mcx_Enable(s, setting(p, "MCX_ENABLE_PASSWORD"), p);
     });
+    reg.add("backup", [](Session& s, QWidget* p) { return new schema::ui::backup(s, p); });
+    reg.add("querybld", [](Session& s, QWidget* p) { return new schema::ui::querybld(s, p); });
+    reg.add("Summ_TableCr", [](Session& s, QWidget* p) {
+        return new schema::ui::Summ_TableCr(s, setting(p, "SUMMARY_TABLE_PASSWORD"), p);
+    });
+    reg.add("Day_SumCr", [](Session& s, QWidget* p) { return new schema::ui::Day_SumCr(s, p); });
     reg.add("contimp", [](Session& s, QWidget* p) {
         return new ui::contimp(s, QString::fromStdString(current_exchange(p)), p);
     });
