@@ -52,6 +52,7 @@ QToolButton* picture_button(const char* name, const char* hint) {
 QComboBox* user_box(const char* name) {
     auto* c = named(new QComboBox, name);
     c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
 
