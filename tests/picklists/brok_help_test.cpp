@@ -10,6 +10,7 @@
 #include "pg_harness.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +83,13 @@ TEST_F(BrokHelpTest, ReportReplacesTheGridAndDosPrintPrintsIt) {
     const std::string printed{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(printed, platform::render_paginated_text(picklists::BrokReport(session()), platform::kTextLinesPerPage,
                                                        platform::kTextCharsPerLine));
+
+    // Esc leaves the list open; only Exit or the close box close it.
+    int rejected = 0;
+    QObject::connect(&window, &QDialog::rejected, [&] { ++rejected; });
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.search_box(), &esc);
+    EXPECT_EQ(rejected, 0);
 
     window.view_option()->setChecked(true);
     window.show_clicked();
