@@ -13,6 +13,9 @@
 #include "schema/ui/backup_window.h"
 #include "schema/ui/query_builder_window.h"
 #include "schema/ui/summary_windows.h"
+#include "users/ui/day_drcr_list.h"
+#include "users/ui/password_change_window.h"
+#include "users/ui/security_windows.h"
 
 #include <QComboBox>
 
@@ -64,6 +67,10 @@ void register_all_windows(WindowRegistry& reg) {
         return new ui::bhavcopyclosprice_FO(s, exchanges, QString::fromStdString(current_exchange(p)),
                                             QString::fromStdString(GetExchangeFileFolder(s)), p);
     });
+    reg.add("FrmPasswordChange", [](Session& s, QWidget* p) { return new users::ui::FrmPasswordChange(s, p); });
+    reg.add("FrmSecurity", [](Session& s, QWidget* p) { return new users::ui::FrmSecurity(s, p); });
+    reg.add("FrmSecurityNew", [](Session& s, QWidget* p) { return new users::ui::FrmSecurityNew(s, p); });
+    reg.add("dayDRCRLIST", [](Session&, QWidget* p) { return new users::ui::dayDRCRLIST(p); });
 }
 
 }  // namespace tarvex::app
