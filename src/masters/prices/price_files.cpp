@@ -1,6 +1,7 @@
 #include "masters/prices/price_files.h"
 
 #include "common/db/primitives.h"
+#include "common/exchange/exchange_lists.h"
 
 #include <algorithm>
 #include <cctype>
@@ -199,11 +200,8 @@ long long delete_symbol_prices(Session& s, const db::Date& d, std::string_view c
         params.emplace_back(code);
     }
     if (!symbols.empty()) {
-        std::string arr = "{";
-        for (size_t i = 0; i < symbols.size(); ++i) arr += (i ? ",\"" : "\"") + symbols[i] + "\"";
-        arr += "}";
         sql += fmt::format(" AND symbol = ANY(${}::text[])", params.size() + 1);
-        params.emplace_back(arr);
+        params.emplace_back(sql_text_array(symbols));
     }
     return s.db().exec(sql, params).affected();
 }
