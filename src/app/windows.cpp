@@ -8,6 +8,7 @@
 #include "masters/ui/expense_windows.h"
 #include "masters/ui/holiday_window.h"
 #include "masters/ui/param1_window.h"
+#include "masters/ui/price_rate_entry_window.h"
 #include "masters/ui/report_msg_window.h"
 
 #include <QComboBox>
@@ -22,6 +23,16 @@ std::string current_exchange(QWidget* owner) {
     return "NFO";
 }
 
+// The exchanges of the closing-price windows: the company's further
+// exchanges when the BSE F&O segment is enabled, then "NFO".
+QStringList price_exchanges(Session& s) {
+    QStringList exchanges;
+    if (!GetBseFoExchange(s).empty())
+        for (auto& x : ExchangeComboItems(s)) exchanges << QString::fromStdString(x);
+    exchanges << "NFO";
+    return exchanges;
+}
+
 }  // namespace
 
 void register_all_windows(WindowRegistry& reg) {
@@ -33,12 +44,11 @@ void register_all_windows(WindowRegistry& reg) {
         return new ui::contimp(s, QString::fromStdString(current_exchange(p)), p);
     });
     reg.add("bhavcopyclosprice_FO", [](Session& s, QWidget* p) {
-        QStringList exchanges;
-        if (!GetBseFoExchange(s).empty())
-            for (auto& x : ExchangeComboItems(s)) exchanges << QString::fromStdString(x);
-        exchanges << "NFO";
-        return new ui::bhavcopyclosprice_FO(s, exchanges, QString::fromStdString(current_exchange(p)),
+        return new ui::bhavcopyclosprice_FO(s, price_exchanges(s), QString::fromStdString(current_exchange(p)),
                                             QString::fromStdString(GetExchangeFileFolder(s)), p);
+    });
+    reg.add("rateentry", [](Session& s, QWidget* p) {
+        return new ui::rateentry(s, price_exchanges(s), QString::fromStdString(current_exchange(p)), p);
     });
 }
 

@@ -71,6 +71,14 @@ std::string rate_entry_option_type(std::string_view exchange) {
     return exchange == "ICEX" || exchange == "NCDEX" || exchange == "MCXCO" ? "FF" : "";
 }
 
+std::vector<std::string> RateEntryIndexes(Session& s) {
+    std::vector<std::string> out;
+    for (auto r : s.db().exec("SELECT instrument_type FROM " + s.table("INSTRUMENTS") +
+                              " WHERE instrument_type IS NOT NULL"))
+        out.push_back(r[0].text());
+    return out;
+}
+
 DailyRateList ShowDailyRates(Session& s, const DailyRateSelection& sel, bool remove_first, Prompter& p) {
     DailyRateList out;
     if (sel.index.empty()) {

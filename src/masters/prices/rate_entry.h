@@ -23,6 +23,9 @@ namespace tarvex::prices {
 
 // ---- daily closing rates ----
 
+// The instrument types of INSTRUMENTS, for the "Index" list.
+std::vector<std::string> RateEntryIndexes(Session& s);
+
 struct DailyRateSelection {
     std::string trade_date;  // Text2, dd-mm-yyyy; empty: today
     std::string exchange;    // Combo4
