@@ -164,12 +164,7 @@ FileCheck check_cn_file(const PriceImportInput& in, const db::Date& trade, Promp
 }
 
 ImportResult imported(Prompter& p, const PriceImportInput& in, std::string_view text, long long records) {
-    ImportResult r;
-    r.outcome = ImportOutcome::Imported;
-    r.records = records;
-    r.message = std::string(text);
-    if (!in.TimerImportMode) p.message(text);
-    return r;
+    return prices::imported(p, in.TimerImportMode, text, records);
 }
 
 // Rows whose underlying and expiry are priced on the date under any exchange

@@ -101,6 +101,13 @@ std::optional<db::Date> parse_file_date(std::string_view text, std::string_view 
     return db::parse_date_format(trim(text), format);
 }
 
+std::optional<db::Date> parse_any_date(std::string_view text) {
+    static const char* forms[] = {"DD-MON-YYYY", "DD-MM-YYYY", "DDMONYYYY", "DD MON YYYY", "YYYY-MM-DD", "DD/MM/YYYY"};
+    for (auto f : forms)
+        if (auto d = parse_file_date(text, f)) return d;
+    return std::nullopt;
+}
+
 namespace {
 constexpr const char* kMon[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr const char* kMonTitle[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -159,6 +166,15 @@ ImportResult finish(Prompter& p, ImportOutcome outcome, MsgKind kind, std::strin
     r.records = records;
     r.message = std::string(text);
     if (!text.empty()) p.show(kind, text);
+    return r;
+}
+
+ImportResult imported(Prompter& p, bool silent, std::string_view text, long long records) {
+    ImportResult r;
+    r.outcome = ImportOutcome::Imported;
+    r.records = records;
+    r.message = std::string(text);
+    if (!silent) p.message(text);
     return r;
 }
 

@@ -41,6 +41,9 @@ std::string canonical_number(std::string_view number);
 // Dates of the price files: "DD-MON-YYYY", "DDMONYYYY", "YYYY-MM-DD", ...
 // (formats as db::parse_date_format reads them).
 std::optional<db::Date> parse_file_date(std::string_view text, std::string_view format);
+// The first of the price files' date forms that reads the text: DD-MON-YYYY,
+// DD-MM-YYYY, DDMONYYYY, DD MON YYYY, YYYY-MM-DD, DD/MM/YYYY.
+std::optional<db::Date> parse_any_date(std::string_view text);
 // "28MAR2024".
 std::string ddmonyyyy(const db::Date& d);
 // "28-Mar-2024" (the grids' dd-mmm-yyyy).
@@ -96,6 +99,8 @@ struct ImportResult {
 // Shows a message of the given kind and records it in the result.
 ImportResult finish(Prompter& p, ImportOutcome outcome, MsgKind kind, std::string_view text, long long records = 0);
 ImportResult aborted(Prompter& p, const Rejects& r);
+// A successful import; the message is left out when `silent`.
+ImportResult imported(Prompter& p, bool silent, std::string_view text, long long records);
 
 // ---- rows ----
 // One contract price as a reader found it. Numbers are canonical decimal
