@@ -5,6 +5,7 @@
 // 20 price of the underlying, 22 alternative (BSE) or NSE symbol.
 #include "common/db/primitives.h"
 #include "common/firm_variants.h"
+#include "masters/contracts/contract_name.h"
 #include "masters/prices/price_import.h"
 
 #include <fmt/format.h>
@@ -125,7 +126,7 @@ Parsed parse_cn(const PriceFile& f, const db::Date& trade, const CnLayout& L) {
             else if (name_symbol == "BANKNIFTY") name_symbol = "BKNF";
         }
         r.symbol = std::string(trim(field(L.symbol_field)));
-        r.contname = contract_name(r.instrument_type, name_symbol, *expiry);
+        r.contname = contracts::ContractName(r.instrument_type, name_symbol, *expiry);
         std::string opt(trim(field(6)));
         r.opttype = opt == "FF" ? L.futures_code : opt;
         r.closprice = L.option_rate ? option_rate : close;

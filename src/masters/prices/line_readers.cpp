@@ -3,6 +3,7 @@
 // CSV files of NSE, BSE and MCX-SX, and the copy of the day's expiring
 // futures prices into the underlying prices.
 #include "common/db/primitives.h"
+#include "masters/contracts/contract_name.h"
 #include "masters/prices/price_import.h"
 
 #include <fmt/format.h>
@@ -15,7 +16,7 @@ namespace {
 
 std::optional<db::Date> any_date(std::string_view text) { return parse_any_date(text); }
 
-std::string ddmon_upper(const db::Date& d) { return ddmonyyyy(d).substr(0, 5); }
+std::string ddmon_upper(const db::Date& d) { return contracts::FormatDdMonYyyy(d).substr(0, 5); }
 
 ImportResult declined() {
     ImportResult r;
@@ -82,7 +83,7 @@ std::vector<PriceRow> parse_md_fo(const PriceFile& f, const db::Date& trade, boo
             r.strike = leading_number(fv[4]);
             r.opttype = std::string(trim(fv[5]));
         }
-        r.contname = contract_name(type, trim(fv[2]), *expiry);
+        r.contname = contracts::ContractName(type, trim(fv[2]), *expiry);
         rows.push_back(std::move(r));
     }
     reject_repeated_contracts(rows, rej);
@@ -346,7 +347,7 @@ std::vector<PriceRow> parse_csv(const PriceFile& f, const db::Date& trade, const
         if ((L.xx_is_future && opt == "XX") || (!L.xx_is_future && opt.empty())) opt = "FX";
         r.opttype = opt;
         r.symbol = std::string(trim(field(L.symbol)));
-        r.contname = contract_name(type, r.symbol, *expiry);
+        r.contname = contracts::ContractName(type, r.symbol, *expiry);
         rows.push_back(std::move(r));
     }
     reject_repeated_contracts(rows, rej);

@@ -109,26 +109,12 @@ std::optional<db::Date> parse_any_date(std::string_view text) {
 }
 
 namespace {
-constexpr const char* kMon[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr const char* kMonTitle[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }  // namespace
 
-std::string ddmonyyyy(const db::Date& d) {
-    return fmt::format("{:02d}{}{:04d}", unsigned(d.day()), kMon[unsigned(d.month()) - 1], int(d.year()));
-}
-
 std::string dd_mon_yyyy(const db::Date& d) {
     return fmt::format("{:02d}-{}-{:04d}", unsigned(d.day()), kMonTitle[unsigned(d.month()) - 1], int(d.year()));
-}
-
-std::string contract_name(std::string_view instrument_type, std::string_view symbol, const db::Date& expiry) {
-    return std::string(instrument_type) + std::string(symbol) + ddmonyyyy(expiry);
-}
-
-std::string symbol_of(std::string_view contname) {
-    if (contname.size() <= 15) return {};
-    return std::string(contname.substr(6, contname.size() - 15));
 }
 
 std::string symbol_price_code(std::string_view exchange) {

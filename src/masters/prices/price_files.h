@@ -44,16 +44,9 @@ std::optional<db::Date> parse_file_date(std::string_view text, std::string_view 
 // The first of the price files' date forms that reads the text: DD-MON-YYYY,
 // DD-MM-YYYY, DDMONYYYY, DD MON YYYY, YYYY-MM-DD, DD/MM/YYYY.
 std::optional<db::Date> parse_any_date(std::string_view text);
-// "28MAR2024".
-std::string ddmonyyyy(const db::Date& d);
-// "28-Mar-2024" (the grids' dd-mmm-yyyy).
+// "28-Mar-2024" (the grids' dd-mmm-yyyy). Contract names and their
+// DDMONYYYY dates come from masters/contracts/contract_name.h.
 std::string dd_mon_yyyy(const db::Date& d);
-// Instrument type, symbol and expiry as DDMONYYYY: FUTIDXNIFTY28MAR2024.
-std::string contract_name(std::string_view instrument_type, std::string_view symbol, const db::Date& expiry);
-// The symbol inside a contract name: from the seventh character, less the
-// last nine.
-std::string symbol_of(std::string_view contname);
-
 // The code an exchange's underlying prices carry in FOSYMBOLCLOSPRICE: the
 // commodity exchanges written out, every other exchange its first letter
 // ("N" for NFO). Every writer and reader of the table uses this one code.
