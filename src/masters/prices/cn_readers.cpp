@@ -9,6 +9,7 @@
 #include "masters/prices/price_import.h"
 
 #include <fmt/format.h>
+#include <map>
 
 namespace tarvex::prices {
 
@@ -57,6 +58,13 @@ struct Parsed {
 
 Parsed parse_cn(const PriceFile& f, const db::Date& trade, const CnLayout& L) {
     Parsed out;
+    // A file carries a handful of distinct dates: each text is read once.
+    std::map<std::pair<std::string, std::string_view>, std::optional<db::Date>, std::less<>> dates;
+    auto parse_file_date = [&](const std::string& text, std::string_view form) {
+        auto [it, fresh] = dates.try_emplace({text, form});
+        if (fresh) it->second = prices::parse_file_date(text, form);
+        return it->second;
+    };
     for (size_t i = 0; i < f.lines.size(); ++i) {
         long n = long(i) + 1;
         const auto& text = f.lines[i];
@@ -197,10 +205,16 @@ ImportResult CnMktImport_New(Session& s, const PriceImportInput& in, Prompter& p
     FirmVariants firm(s.company.CompanyName);
     const std::string letter = symbol_price_code(in.exchange);
     db::Transaction t(s.db());
+    p.progress("Deleting the day's prices");
     if (!in.bse_symbol_only) delete_daily_prices(s, trade, in.exchange);
-    stage_prices(s, parsed.rows);
-    if (in.bse_symbol_only) drop_staged_already_priced(s, trade);
-    insert_staged_prices(s, in.exchange);
+    p.progress("Storing the prices");
+    if (in.bse_symbol_only) {
+        stage_prices(s, parsed.rows);
+        drop_staged_already_priced(s, trade);
+        insert_staged_prices(s, in.exchange);
+    } else {
+        store_prices(s, parsed.rows, in.exchange);
+    }
     if (firm.is(Variant::MarkNiftyScrips)) {
         const auto sh = s.table("SHAREMST");
         s.db().exec("UPDATE " + sh + " SET nifty_scrip = NULL WHERE nifty_scrip = 'F'");
@@ -218,6 +232,7 @@ ImportResult CnMktImport_New(Session& s, const PriceImportInput& in, Prompter& p
         p.progress("Opening contracts");
         records = open_staged_contracts(s, in.exchange, near);
     }
+    p.progress("Committing");
     t.commit();
     return imported(p, in, "Closing Price Successfully Imported", records);
 }

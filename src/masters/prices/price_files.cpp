@@ -234,6 +234,47 @@ void drop_temp(db::Connection& con, std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// One COPY text line of a price row; `staged` adds the columns of the run's
+// staging table (line number and the contract step's columns).
+void copy_line(std::string& line, const PriceRow& r, std::string_view exchange, bool staged) {
+    line.clear();
+    if (staged) {
+        line += std::to_string(r.line);
+    } else {
+        put_text(line, exchange);
+    }
+    line += '\t';
+    line += db::iso_date(r.wdate);
+    for (std::string_view v : {std::string_view(r.contname), std::string_view(r.strike), std::string_view(r.opttype),
+                               std::string_view(r.closprice)}) {
+        line += '\t';
+        put_text(line, v);
+    }
+    line += '\t';
+    if (r.expiry) line += db::iso_date(*r.expiry);
+    else line += "\\N";
+    for (std::string_view v : {std::string_view(r.rate_option), std::string_view(r.sym), std::string_view(r.nsesymbol),
+                               std::string_view(r.opn_interest), std::string_view(r.filler1),
+                               std::string_view(r.filler2)}) {
+        line += '\t';
+        put_text(line, v);
+    }
+    if (!staged) return;
+    for (std::string_view v : {std::string_view(r.instrument_type), std::string_view(r.symbol),
+                               std::string_view(r.lotsize), std::string_view(r.underlying)}) {
+        line += '\t';
+        put_text(line, v);
+    }
+}
+
+constexpr const char* kPriceColumns =
+    "wdate, contname, strikeprice, optiontype, closprice, expirydate, rate_option, sym, nsesymbol, opn_intrest, "
+    "filler1, filler2";
+
+}  // namespace
+
 void stage_prices(Session& s, const std::vector<PriceRow>& rows) {
     auto& con = s.db();
     drop_temp(con, "price_stage");
@@ -242,36 +283,48 @@ void stage_prices(Session& s, const std::vector<PriceRow>& rows) {
         "optiontype varchar(10), closprice numeric, expirydate date, rate_option numeric, sym varchar(30), "
         "nsesymbol varchar(50), opn_intrest numeric, filler1 varchar(50), filler2 varchar(50), "
         "instrument_type varchar(10), symbol varchar(30), lotsize numeric, underlying numeric) ON COMMIT DROP");
-    con.copy_in(
-        "COPY pg_temp.price_stage (line_no, wdate, contname, strikeprice, optiontype, closprice, expirydate, "
-        "rate_option, sym, nsesymbol, opn_intrest, filler1, filler2, instrument_type, symbol, lotsize, underlying) "
-        "FROM STDIN",
-        [&](const db::Connection::CopyWriter& put) {
-            std::string line;
-            for (auto& r : rows) {
-                line.clear();
-                line += std::to_string(r.line);
-                line += '\t';
-                line += db::iso_date(r.wdate);
-                for (std::string_view v : {std::string_view(r.contname), std::string_view(r.strike),
-                                           std::string_view(r.opttype), std::string_view(r.closprice)}) {
-                    line += '\t';
-                    put_text(line, v);
-                }
-                line += '\t';
-                if (r.expiry) line += db::iso_date(*r.expiry);
-                else line += "\\N";
-                for (std::string_view v :
-                     {std::string_view(r.rate_option), std::string_view(r.sym), std::string_view(r.nsesymbol),
-                      std::string_view(r.opn_interest), std::string_view(r.filler1), std::string_view(r.filler2),
-                      std::string_view(r.instrument_type), std::string_view(r.symbol), std::string_view(r.lotsize),
-                      std::string_view(r.underlying)}) {
-                    line += '\t';
-                    put_text(line, v);
-                }
-                put(line);
-            }
-        });
+    con.copy_in(fmt::format("COPY pg_temp.price_stage (line_no, {}, instrument_type, symbol, lotsize, underlying) "
+                            "FROM STDIN",
+                            kPriceColumns),
+                [&](const db::Connection::CopyWriter& put) {
+                    std::string line;
+                    for (auto& r : rows) {
+                        copy_line(line, r, {}, true);
+                        put(line);
+                    }
+                });
+}
+
+long long store_prices(Session& s, const std::vector<PriceRow>& rows, std::string_view exchange) {
+    long long n = s.db().copy_in(fmt::format("COPY {} (exchange, {}) FROM STDIN", s.table("FODAILYPRICE"), kPriceColumns),
+                                 [&](const db::Connection::CopyWriter& put) {
+                                     std::string line;
+                                     for (auto& r : rows) {
+                                         copy_line(line, r, exchange, false);
+                                         put(line);
+                                     }
+                                 });
+    // What the contract step and the expiry-day underlying prices read: one
+    // row per contract with its greatest lot size, and the rows expiring on
+    // their own date with a price of the underlying.
+    std::vector<PriceRow> staged;
+    std::map<std::string, size_t> by_name;
+    auto greater = [](const std::string& a, const std::string& b) {
+        if (b.empty()) return false;
+        if (a.empty()) return true;
+        return std::stod(b) > std::stod(a);
+    };
+    for (auto& r : rows) {
+        if (r.expiry && *r.expiry == r.wdate && !r.underlying.empty() && r.underlying != "0") {
+            staged.push_back(r);
+            continue;
+        }
+        auto [it, fresh] = by_name.try_emplace(r.contname, staged.size());
+        if (fresh) staged.push_back(r);
+        else if (greater(staged[it->second].lotsize, r.lotsize)) staged[it->second].lotsize = r.lotsize;
+    }
+    stage_prices(s, staged);
+    return n;
 }
 
 long long insert_staged_prices(Session& s, std::string_view exchange, std::string_view table) {

@@ -139,6 +139,12 @@ long long delete_symbol_prices(Session& s, const db::Date& d, std::string_view c
                                const std::vector<std::string>& symbols = {});
 // COPY of the rows into the run's temporary table price_stage.
 void stage_prices(Session& s, const std::vector<PriceRow>& rows);
+// The rows straight into FODAILYPRICE under the exchange by COPY (the
+// day's rows they replace deleted before), then price_stage holds what the
+// contract step and insert_expiring_underlyings read: one row per contract
+// with its greatest lot size, and the rows expiring that day with an
+// underlying price. Returns the rows stored.
+long long store_prices(Session& s, const std::vector<PriceRow>& rows, std::string_view exchange);
 // INSERT … SELECT of price_stage into `table` (FODAILYPRICE or a layout copy)
 // under the exchange; returns the rows inserted.
 long long insert_staged_prices(Session& s, std::string_view exchange, std::string_view table = "FODAILYPRICE");
