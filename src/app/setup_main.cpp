@@ -2,10 +2,14 @@
 // and its first administrator, without the desktop.
 //
 //   tarvex-setup --data-source DB --owner SCHEMA --company NAME [--admin USERID]
-//                [--first-signon-file PATH]
+//                [--first-signon-file PATH] [--link LINKNAME]
+//
+// --link makes (or remakes) the link to a segment database registered in
+// system.dbmast, with the account and password of the installation settings.
 //
 // The connection uses the configured accounts (see README). A new
 // administrator gets a generated password, printed once.
+#include "common/db/db_links.h"
 #include "common/db/primitives.h"
 #include "common/prompter.h"
 #include "startup/installation.h"
@@ -62,6 +66,10 @@ int main(int argc, char** argv) {
         ConsolePrompter p;
         tarvex::prepare_company_database(s, tarvex::financial_year_of(opt["--company"], tarvex::today()), p);
         fmt::print("Company database {} is ready.\n", opt["--data-source"]);
+        if (opt.count("--link")) {
+            int n = tarvex::CreateDatabaseLink(s, settings, opt["--link"]);
+            fmt::print("Link {} made: {} tables.\n", opt["--link"], n);
+        }
         if (opt.count("--admin")) {
             if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
             std::string pw = generate_password();

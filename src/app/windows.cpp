@@ -8,8 +8,15 @@
 #include "masters/ui/expense_windows.h"
 #include "masters/ui/holiday_window.h"
 #include "masters/ui/param1_window.h"
+#include "masters/ui/posting_para_window.h"
 #include "masters/ui/price_rate_entry_window.h"
 #include "masters/ui/report_msg_window.h"
+#include "schema/ui/backup_window.h"
+#include "schema/ui/query_builder_window.h"
+#include "schema/ui/summary_windows.h"
+#include "users/ui/day_drcr_list.h"
+#include "users/ui/password_change_window.h"
+#include "users/ui/security_windows.h"
 
 #include <QComboBox>
 
@@ -33,6 +40,12 @@ QStringList price_exchanges(Session& s) {
     return exchanges;
 }
 
+// An installation setting ("" when there is no main window or no such key).
+std::string setting(QWidget* owner, const std::string& key) {
+    if (auto* main = qobject_cast<ui::Main*>(owner)) return main->settings().value(key);
+    return {};
+}
+
 }  // namespace
 
 void register_all_windows(WindowRegistry& reg) {
@@ -40,6 +53,20 @@ void register_all_windows(WindowRegistry& reg) {
     reg.add("Holiday", [](Session& s, QWidget* p) { return new masters::ui::Holiday(s, current_exchange(p), p); });
     reg.add("Exp_Mst", [](Session& s, QWidget* p) { return new masters::ui::Exp_Mst(s, p); });
     reg.add("ReportMsg", [](Session& s, QWidget* p) { return new masters::ui::ReportMsg(s, p); });
+    reg.add("Exp_Sch", [](Session& s, QWidget* p) { return new masters::ui::Exp_Sch(s, p); });
+    reg.add("Posting_Para",
+            [](Session& s, QWidget* p) { return new masters::ui::Posting_Para(s, current_exchange(p), p); });
+    reg.add("Tax_Detail", [](Session& s, QWidget* p) { return new masters::ui::Tax_Detail(s, p); });
+    // An empty setting keeps the set-up closed.
+    reg.add("Mcx_Enable", [](Session& s, QWidget* p) {
+        return new masters::ui::Mcx_Enable(s, setting(p, "MCX_ENABLE_PASSWORD"), p);
+    });
+    reg.add("backup", [](Session& s, QWidget* p) { return new schema::ui::backup(s, p); });
+    reg.add("querybld", [](Session& s, QWidget* p) { return new schema::ui::querybld(s, p); });
+    reg.add("Summ_TableCr", [](Session& s, QWidget* p) {
+        return new schema::ui::Summ_TableCr(s, setting(p, "SUMMARY_TABLE_PASSWORD"), p);
+    });
+    reg.add("Day_SumCr", [](Session& s, QWidget* p) { return new schema::ui::Day_SumCr(s, p); });
     reg.add("contimp", [](Session& s, QWidget* p) {
         return new ui::contimp(s, QString::fromStdString(current_exchange(p)), p);
     });
@@ -50,6 +77,10 @@ void register_all_windows(WindowRegistry& reg) {
     reg.add("rateentry", [](Session& s, QWidget* p) {
         return new ui::rateentry(s, price_exchanges(s), QString::fromStdString(current_exchange(p)), p);
     });
+    reg.add("FrmPasswordChange", [](Session& s, QWidget* p) { return new users::ui::FrmPasswordChange(s, p); });
+    reg.add("FrmSecurity", [](Session& s, QWidget* p) { return new users::ui::FrmSecurity(s, p); });
+    reg.add("FrmSecurityNew", [](Session& s, QWidget* p) { return new users::ui::FrmSecurityNew(s, p); });
+    reg.add("dayDRCRLIST", [](Session&, QWidget* p) { return new users::ui::dayDRCRLIST(p); });
 }
 
 }  // namespace tarvex::app

@@ -51,6 +51,7 @@ const std::vector<VariantPatterns>& table() {
         {Variant::CustodialPostingNew, {"QIVEN*", "RUSVIK*", "VAKU*", "NIVD*", "JOKVEL*", "KORVA*", "LUF*", "GOBN*", "QUM*", "ZULMA*", "PUDLO*", "ZUT*", "VUDAK*", "QOZTA*", "WEFCUS*", "MIBEK*", "FANUK*", "GRAK*", "TIQ*", "ZOLK*", "LOKR*", "KIVC*"}},
         {Variant::MarkNiftyScrips, {"KORV*"}},
         {Variant::LotSizesFromContractMaster, {"MOLPA*"}},
+        {Variant::SummaryKeepsOldExpiries, {"KORVA*"}},
     };
     return t;
 }

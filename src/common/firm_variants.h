@@ -30,6 +30,7 @@ enum class Variant {
     CustodialPostingNew,      // "Brok A/C Post (Custodial)" opens the newer posting window
     MarkNiftyScrips,          // NSE F&O price import marks the day's scrips in SHAREMST
     LotSizesFromContractMaster,  // line-by-line NSE price import: FOMTMPER lot sizes from CONTRACTS
+    SummaryKeepsOldExpiries,  // "Summary Table Creation" rebuilds only contracts expiring from 01-03-2020
 };
 
 // True when `name` matches the pattern ("LUF*" or an exact name).

@@ -140,4 +140,12 @@ void print_text_file(const std::filesystem::path& file) {
     std::thread([pid] { int st = 0; while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {} }).detach();
 }
 
+std::filesystem::path print_report_text(const Report& r, const std::filesystem::path& folder, int lines_per_page,
+                                        int chars_per_line) {
+    auto file = folder / kTextReportFile;
+    write_text_file(file, render_paginated_text(r, lines_per_page, chars_per_line));
+    print_text_file(file);
+    return file;
+}
+
 }  // namespace tarvex::platform

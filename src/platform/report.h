@@ -41,4 +41,16 @@ std::vector<std::string> print_command(const std::filesystem::path& file);
 // started raises.
 void print_text_file(const std::filesystem::path& file);
 
+// The text-print convention of the report windows: 60 lines a page at 15
+// characters an inch, 136 characters on the line of the wide paper.
+inline constexpr int kTextLinesPerPage = 60;
+inline constexpr int kTextCharsPerLine = 136;
+inline constexpr const char* kTextReportFile = "report.txt";
+
+// Writes the report as paginated text to "report.txt" in the folder and
+// starts the print command on it; returns the file.
+std::filesystem::path print_report_text(const Report& r, const std::filesystem::path& folder,
+                                        int lines_per_page = kTextLinesPerPage,
+                                        int chars_per_line = kTextCharsPerLine);
+
 }  // namespace tarvex::platform

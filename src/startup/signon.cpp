@@ -178,6 +178,10 @@ SignOnResult SignOn(Session& s, const SignOnInput& in, const std::vector<users::
     }
     // 13: the sign-on log.
     log_session(s, "LOGIN", u.LoginUserId, w);
+    // 18, 22: read before the commit, so that a company whose settings can't
+    // be read leaves nobody half signed on.
+    result.links = LoadDatabaseLinks(s);
+    result.exchange = LoadExchangeSettings(s, "NFO");
     tx.commit();
 
     // 14-17: what the main window needs besides.
@@ -186,11 +190,31 @@ SignOnResult SignOn(Session& s, const SignOnInput& in, const std::vector<users::
     if (result.head_office) result.menu_enabled["m_sttcal"] = result.ExchSttCalImp != "I";
     u.NewSecurity = new_security.empty() ? "N" : new_security;
     result.batch_timer_firm = firm.is(Variant::BatchProcessTimer);
+    result.batch_clock = result.batch_timer_firm && result.exchange.ExchLocalIp == w.ip;
     s.login = u;
     s.SoftType = result.head_office ? SoftKind::Main : SoftKind::Branch;
     if (result.AutoLoginDone) s.IsCmdLineStart = false;
     result.outcome = SignOnOutcome::SignedOn;
     return result;
+}
+
+BatchClockTick batch_clock_tick(std::string_view time_text, std::string_view ExchBatchTime) {
+    BatchClockTick t;
+    std::string* parts[] = {&t.hour, &t.minute, &t.second};
+    size_t i = 0;
+    for (char c : time_text) {
+        if (c == ':') {
+            if (++i == 3) break;
+        } else {
+            *parts[i] += c;
+        }
+    }
+    t.second = t.second.substr(0, 2);
+    std::string batch;
+    for (char c : ExchBatchTime)
+        if (c != ':') batch += c;
+    t.due = t.hour + t.minute + t.second == batch;
+    return t;
 }
 
 void SignOff(Session& s) {

@@ -9,12 +9,15 @@
 // signed-on state is set only once it has committed.
 #pragma once
 
+#include "common/db/db_links.h"
+#include "common/exchange/exchange_settings.h"
 #include "common/prompter.h"
 #include "common/session.h"
 #include "users/menu_rights.h"
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvex::startup {
@@ -63,12 +66,28 @@ struct SignOnResult {
     // The firm runs the batch-process clock on the workstation whose address
     // is the exchange's LOCAL_IP_FO.
     bool batch_timer_firm = false;
+    // The segment database links and the settings of exchange NFO, loaded
+    // as the sign-on's last steps.
+    DatabaseLinks links;
+    ExchangeSettings exchange;
+    // This workstation runs the batch-process clock (firm and address).
+    bool batch_clock = false;
 };
 
 // Runs the sign-on. Messages go to the prompter; a database failure rolls
 // everything back and raises, leaving the session as it was.
 SignOnResult SignOn(Session& s, const SignOnInput& in, const std::vector<users::MenuControl>& menu,
                     Prompter& p);
+
+// One tick of the batch-process clock: the hour, minute and second texts of
+// the workstation's time "hh:mm:ss" (the seconds without any suffix), and
+// whether they reach the batch time with its ":" removed. An unset batch time
+// ("0") never does.
+struct BatchClockTick {
+    std::string hour, minute, second;
+    bool due = false;
+};
+BatchClockTick batch_clock_tick(std::string_view time_text, std::string_view ExchBatchTime);
 
 // Clears the user's workstation mark and writes the "LOGOUT" row in one
 // transaction, then forgets the signed-on user and closes the connection

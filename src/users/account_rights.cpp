@@ -99,6 +99,10 @@ std::array<bool, 24> load_field_rights(Session& s, const std::string& user) {
 
 void save_field_rights(Session& s, const std::string& user, const std::array<bool, 24>& ticks, Prompter& p) {
     if (!require_administrator(s, p)) return;
+    if (user.empty()) {
+        p.validate("Select User");
+        return;
+    }
     std::string values;
     std::vector<db::Param> params = {user};
     for (int i = 0; i < 24; ++i) {

@@ -73,7 +73,7 @@ PasswordChangeResult change_password(Session& s, const PasswordChangeInput& in, 
         if (done) {
             con.exec("INSERT INTO " + s.table("USERPASSHISTORY") + " (USRID, CHANGEDATE, OLDPASS, NEWPASS, IP)"
                      " VALUES (upper($1), LOCALTIMESTAMP(0), $2, $3, $4)",
-                     {in.user_id, stored, new_hash, s.login.WorkstationIp});
+                     {in.user_id, stored, new_hash, in.ip.empty() ? s.login.WorkstationIp : in.ip});
             tx.commit();
         }
     }

@@ -15,6 +15,7 @@ namespace tarvex::users {
 struct PasswordChangeInput {
     std::string user_id;
     std::string old_password, new_password, confirm_password;  // as typed
+    std::string ip;  // the workstation for the history; the signed-on one when empty
 };
 
 struct PasswordChangeResult {

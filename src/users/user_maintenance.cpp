@@ -121,4 +121,22 @@ std::string user_lock_date(const std::string& lock_date_text, const std::string&
     return format_date(std::chrono::sys_days(d) - std::chrono::days(leading_number(unlock_days_text)));
 }
 
+std::vector<std::string> sub_group_descriptions(Session& s) {
+    std::vector<std::string> out;
+    for (auto r : s.db().exec("SELECT DISTINCT GROUPDES FROM " + s.table("GROUPMAST") +
+                              " WHERE SUBGROUP IS NOT NULL AND GROUPDES IS NOT NULL ORDER BY 1"))
+        out.push_back(r[0].text());
+    return out;
+}
+
+std::string main_group_description(Session& s, const std::string& sub_group_description) {
+    const std::string t = s.table("GROUPMAST");
+    auto res = s.db().exec("SELECT m.GROUPDES FROM " + t + " m JOIN " + t +
+                               " sub ON sub.GROUPCD = m.GROUPCD AND sub.SUBGROUP IS NOT NULL"
+                               " WHERE m.SUBGROUP IS NULL AND sub.GROUPDES = $1 ORDER BY m.GROUPCD LIMIT 1",
+                           {sub_group_description});
+    auto r = res.optional_row();
+    return r ? (*r)[0].text() : std::string();
+}
+
 }  // namespace tarvex::users

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvex::users {
 
@@ -44,6 +45,12 @@ bool change_data_lock_date(Session& s, const std::string& date_text, Prompter& p
 // The user's lock date: the lock date less the leading number of the unlock
 // days text; "" when the lock date is empty.
 std::string user_lock_date(const std::string& lock_date_text, const std::string& unlock_days_text);
+
+// The group pick: the descriptions of the sub-groups of GROUPMAST, and the
+// description of the main group whose code the sub-group so described has
+// ("" when there is none; the first main group by code when several match).
+std::vector<std::string> sub_group_descriptions(Session& s);
+std::string main_group_description(Session& s, const std::string& sub_group_description);
 
 // The leading whole number of a text, 0 when it begins with none.
 long leading_number(const std::string& text);

@@ -1,6 +1,7 @@
 #include "masters/params/parameters.h"
 
 #include "common/db/primitives.h"
+#include "common/exchange/exchange_settings.h"
 #include "pg_harness.h"
 
 namespace tarvex::masters::params {
@@ -35,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(ParametersWindow, SettingSavedForBfoLandsInFixesNotPara) {
+TEST_F(ParametersWindow, SettingSavedForBfoLandsInFixesNotParaAndIsLoadedForBfo) {
     ScriptedPrompter p;
     auto shown = ShowPara(session(), "BFO");
     EXPECT_EQ(shown.boxes["Text1"], "BFOTAX");
@@ -51,6 +52,8 @@ TEST_F(ParametersWindow, SettingSavedForBfoLandsInFixesNotPara) {
     EXPECT_EQ(para_value("PARA", "staxcd", "NFO"), "NFOTAX");
     EXPECT_EQ(para_value("PARA", "sttcalimp", "NFO"), "<null>");
     EXPECT_EQ(ShowPara(session(), "BFO").boxes["Text1"], "NEWTAX");
+    EXPECT_EQ(LoadExchangeSettings(session(), "BFO").ExchStaxCd, "NEWTAX");
+    EXPECT_EQ(LoadExchangeSettings(session(), "NFO").ExchStaxCd, "NFOTAX");
 }
 
 TEST_F(ParametersWindow, NullsShowTheirDisplayAndPickersKeepTheirDate) {

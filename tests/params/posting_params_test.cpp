@@ -1,6 +1,7 @@
 #include "masters/params/commodity_segments.h"
 #include "masters/params/posting_params.h"
 #include "masters/params/report_messages.h"
+#include "users/passwords.h"
 
 #include "pg_harness.h"
 
@@ -23,12 +24,12 @@ protected:
         con().exec("UPDATE " + table("PARAMETERS_FIXES") + " SET brokonintexas = NULL, tax2onstk = NULL,"
                    " esas_clientwise = NULL, fostampintaxmst = NULL");
         con().exec("INSERT INTO " + table("PARTYMST") + " (par_code) VALUES ('CTL01')");
+        users::create_admin_user(session(), "ADMIN", "SECRET1");
     }
     std::string value(const std::string& sql) {
         auto r = con().exec(sql);
         return r.empty() ? "<none>" : r[0][0].is_null() ? "<null>" : r[0][0].text();
     }
-    AdminPasswordCheck admin = [](const std::string& typed) { return typed == "Secret1"; };
 };
 
 TEST_F(PostingAndHeads, NullSwitchesShowReadersDefaultsAndSaveNeedsTheAdministrator) {
@@ -43,9 +44,9 @@ TEST_F(PostingAndHeads, NullSwitchesShowReadersDefaultsAndSaveNeedsTheAdministra
 
     ScriptedPrompter p;
     bfo->ESAS_PRO = "pro1";
-    EXPECT_FALSE(SavePostingParams(session(), "BFO", *bfo, "secret1", admin, p));
+    EXPECT_FALSE(SavePostingParams(session(), "BFO", *bfo, "SECRET2", p));
     EXPECT_EQ(value("SELECT esas_pro FROM " + table("PARAMETERS_FIXES")), "<null>");
-    EXPECT_TRUE(SavePostingParams(session(), "BFO", *bfo, "Secret1", admin, p));
+    EXPECT_TRUE(SavePostingParams(session(), "BFO", *bfo, "SECRET1", p));
     EXPECT_EQ(value("SELECT esas_pro || brokonintexas || esas_clientwise FROM " + table("PARAMETERS_FIXES")), "PRO1YY");
     EXPECT_EQ(value("SELECT exchange FROM " + table("PARAMETERS") + " WHERE esas_pro IS NOT NULL"), "<none>");
 }
@@ -57,7 +58,7 @@ TEST_F(PostingAndHeads, EmptyClearingStartKeepsItsDateAndEmptyBankNiftyDateClear
     nfo.BANKNIFTY_STARTDATE = "";
     nfo.BANKNIFTY_ENDDATE = "310324";
     ScriptedPrompter p;
-    ASSERT_TRUE(SavePostingParams(session(), "NFO", nfo, "Secret1", admin, p));
+    ASSERT_TRUE(SavePostingParams(session(), "NFO", nfo, "SECRET1", p));
     EXPECT_EQ(value("SELECT cl_startdate_fo::text || coalesce(banknifty_startdate::text,'-') || banknifty_enddate::text"
                     " FROM " + table("PARAMETERS")),
               "2024-01-01-2024-03-31");

@@ -2,6 +2,7 @@
 
 #include "app/menu_table.h"
 #include "app/toolbar_rights.h"
+#include "db/error.h"
 #include "pg_harness.h"
 #include "users/passwords.h"
 
@@ -229,6 +230,53 @@ TEST_F(SignOnTest, TheNoticeShowsTheLatestBillDeletionOfNseFo) {
                " ('2024-04-05', '08:00:00', 'CLERK', 'MTMBILL', '05-04-2024', 'DELETION', 'BFO'),"
                " ('2024-04-06', '08:00:00', 'CLERK', 'BILLS', '05-04-2024', 'DELETION', 'FO')");
     EXPECT_EQ(bill_deletion_notice(session()), "OPTBILL()Bill Deleted of: 02-04-2024 by BOSS on 02-04-2024(09:00:00)");
+}
+
+TEST_F(SignOnTest, TheBatchClockStartsOnlyOnTheBatchWorkstationOfItsFirms) {
+    con().exec("UPDATE " + table("PARA") + " SET LOCAL_IP_FO = '10.0.0.5', BATCH_TIME_FO = '18:30:00'");
+    struct Case {
+        const char* company;
+        Workstation w;
+        bool clock;
+    } cases[] = {{"LUFTON SECURITIES", kHere, true}, {"LUFTON SECURITIES", kThere, false}, {"TEST BROKING LTD", kHere, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.company) + " " + c.w.ip);
+        con().exec("UPDATE " + table("USERFILE") + " SET MACHINEIP = NULL");
+        session().company.CompanyName = c.company;
+        auto r = sign_on("CLERK", "PASS12", c.w);
+        ASSERT_EQ(r.outcome, SignOnOutcome::SignedOn);
+        EXPECT_EQ(r.batch_clock, c.clock);
+        EXPECT_EQ(r.exchange.Exchange, "NFO");
+        EXPECT_EQ(r.exchange.ExchBatchTime, "18:30:00");
+    }
+}
+
+TEST_F(SignOnTest, SettingsThatCannotBeReadLeaveNobodySignedOn) {
+    con().exec("DELETE FROM " + table("PARAMETERS"));
+    EXPECT_THROW(sign_on("CLERK", "PASS12"), db::Error);
+    EXPECT_EQ(user_col("COALESCE(MACHINEIP, '')"), "");
+    EXPECT_EQ(log_rows("LOGIN"), 0);
+    EXPECT_FALSE(session().login.signed_on);
+}
+
+TEST(BatchClock, SplitsTheTimeAndFallsDueOnTheBatchTimeAsText) {
+    struct Case {
+        const char *now, *batch, *hour, *minute, *second;
+        bool due;
+    } cases[] = {
+        {"18:30:00", "18:30:00", "18", "30", "00", true},
+        {"06:30:05 PM", "06:30:05", "06", "30", "05", true},  // the seconds lose the suffix
+        {"09:05:00", "9:05:00", "09", "05", "00", false},      // compared as text
+        {"00:00:00", "0", "00", "00", "00", false},            // unset batch time
+        {"18:30:01", "18:30:00", "18", "30", "01", false},
+    };
+    for (const Case& c : cases) {
+        auto t = batch_clock_tick(c.now, c.batch);
+        EXPECT_EQ(t.hour, c.hour) << c.now;
+        EXPECT_EQ(t.minute, c.minute) << c.now;
+        EXPECT_EQ(t.second, c.second) << c.now;
+        EXPECT_EQ(t.due, c.due) << c.now;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/session.h"
+#include "startup/settings.h"
 
 #include <string>
 #include <string_view>
@@ -32,5 +33,22 @@ bool PartyExistsOverLink(Session& s, std::string_view code, std::string_view lin
 bool PartyExistsInOtherDb(Session& s, std::string_view code, std::string_view link);
 // The currency segment's client master CUPARTYMST, apostrophes removed.
 bool CurrencyPartyExists(Session& s, std::string_view code, std::string_view link);
+
+// The installation settings that hold a link's account on the segment
+// database: LINK_<LINKNAME>_USER (the role to log on as; the registry's DBUSER
+// when unset) and LINK_<LINKNAME>_PASSWORD.
+std::string LinkSettingKey(std::string_view link, std::string_view what);
+
+// Makes, or makes again, the link of a registered segment database: the
+// postgres_fdw server named after the link, a user mapping for the connected
+// account with the account and password of the installation settings, and
+// the segment owner's (DBUSER, "SYSADM" when null) remote tables imported
+// into the local schema named after the link. DBNAME is a database name on
+// this server or a libpq connection string without user or password. The
+// password reaches the database only inside the user mapping, never in the
+// statement text. One transaction; returns the number of tables imported.
+// Refuses a link that is not registered (SEP_DB "Y"), and a link whose schema
+// would be the company's or holds anything but the link's own tables.
+int CreateDatabaseLink(Session& s, const InstallationSettings& settings, std::string_view link);
 
 }  // namespace tarvex

@@ -36,28 +36,39 @@ std::string display(const db::Field& f, ExportGrid::Kind kind) {
 
 }  // namespace
 
-ExportGrid FillExportGrid(Session& s, const db::Result& result) {
+ExportGrid FillExportGrid(Session& s, std::vector<std::string> names, std::vector<ExportGrid::Kind> kinds,
+                          std::vector<std::vector<std::string>> records) {
     const auto& c = s.company;
     ExportGrid g;
+    g.rows.reserve(records.size() + ExportGrid::kFirstRecordRow);
     g.rows.push_back({c.CompanyName});
     g.rows.push_back({fmt::format("{},{},{},{}", c.CompanyAdd1, c.CompanyAdd2, c.CompanyAdd3, c.CompanyAdd4)});
     g.rows.push_back({"Comp.Off.Name - " + c.CompOffName});
     g.rows.push_back({"Comp.Off.No. - " + c.CompOffContNo});
     g.rows.push_back({"Comp.Off.Email - " + c.CompOffEmail});
-    std::vector<std::string> names;
-    for (int k = 0; k < result.columns(); ++k) {
-        names.push_back(result.column_name(k));
-        g.kinds.push_back(kind_of(PQftype(result.raw(), k)));
-    }
     g.rows.push_back(std::move(names));
     g.rows.emplace_back();
+    g.kinds = std::move(kinds);
+    for (auto& r : records) g.rows.push_back(std::move(r));
+    return g;
+}
+
+ExportGrid FillExportGrid(Session& s, const db::Result& result) {
+    std::vector<std::string> names;
+    std::vector<ExportGrid::Kind> kinds;
+    for (int k = 0; k < result.columns(); ++k) {
+        names.push_back(result.column_name(k));
+        kinds.push_back(kind_of(PQftype(result.raw(), k)));
+    }
+    std::vector<std::vector<std::string>> records;
+    records.reserve(size_t(result.size()));
     for (auto row : result) {
         std::vector<std::string> cells;
-        cells.reserve(g.kinds.size());
-        for (int k = 0; k < result.columns(); ++k) cells.push_back(display(row[k], g.kinds[size_t(k)]));
-        g.rows.push_back(std::move(cells));
+        cells.reserve(kinds.size());
+        for (int k = 0; k < result.columns(); ++k) cells.push_back(display(row[k], kinds[size_t(k)]));
+        records.push_back(std::move(cells));
     }
-    return g;
+    return FillExportGrid(s, std::move(names), std::move(kinds), std::move(records));
 }
 
 void WriteExportGrid(const ExportGrid& grid, const std::filesystem::path& file) {
@@ -93,6 +104,12 @@ std::filesystem::path ExportFilePath(Session& s, std::string_view report, std::s
     if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         throw std::invalid_argument("An export file name may not name a folder: " + name);
     return s.program_folder / name;
+}
+
+void ExportGridToFile(const ExportGrid& grid, const std::filesystem::path& file, Prompter& p,
+                      std::string_view message) {
+    WriteExportGrid(grid, file);
+    p.message(std::string(message) + std::filesystem::absolute(file).string());
 }
 
 }  // namespace tarvex

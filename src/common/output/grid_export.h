@@ -4,6 +4,7 @@
 // Numbers show with two decimals, dates as dd-mm-yyyy.
 #pragma once
 
+#include "common/prompter.h"
 #include "common/session.h"
 #include "db/result.h"
 
@@ -25,6 +26,10 @@ struct ExportGrid {
 
 // Loads a query result under the company header.
 ExportGrid FillExportGrid(Session& s, const db::Result& result);
+// The same for a grid a window filled itself: its column names and kinds,
+// and its rows as display texts.
+ExportGrid FillExportGrid(Session& s, std::vector<std::string> names, std::vector<ExportGrid::Kind> kinds,
+                          std::vector<std::vector<std::string>> records);
 
 // Writes the grid to a spreadsheet: header rows merged, the first six rows
 // frozen, numbers as numbers with the "0.00" format.
@@ -34,5 +39,10 @@ void WriteExportGrid(const ExportGrid& grid, const std::filesystem::path& file);
 // report's date text without its dashes, ".xlsx".
 std::filesystem::path ExportFilePath(Session& s, std::string_view report, std::string_view date_text);
 inline constexpr const char* kExportedMessage = "File Successfully Exported : ";
+
+// The Export button of a report window: writes the grid and says
+// `message` followed by the file's full path (title "Message").
+void ExportGridToFile(const ExportGrid& grid, const std::filesystem::path& file, Prompter& p,
+                      std::string_view message = kExportedMessage);
 
 }  // namespace tarvex

@@ -39,12 +39,8 @@ platform::Report VoucherReport(Session& s, std::string_view voucher_no, const db
 }
 
 std::filesystem::path PrintVoucher(Session& s, std::string_view voucher_no, const db::Date& voucher_date) {
-    auto rep = VoucherReport(s, voucher_no, voucher_date);
-    auto file = s.program_folder / "report.txt";
-    platform::write_text_file(file,
-                              platform::render_paginated_text(rep, kVoucherLinesPerPage, kVoucherCharsPerLine));
-    platform::print_text_file(file);
-    return file;
+    return platform::print_report_text(VoucherReport(s, voucher_no, voucher_date), s.program_folder,
+                                       kVoucherLinesPerPage, kVoucherCharsPerLine);
 }
 
 }  // namespace tarvex

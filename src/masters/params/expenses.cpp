@@ -1,6 +1,7 @@
 #include "masters/params/expenses.h"
 
 #include "common/db/primitives.h"
+#include "common/forms/form_helpers.h"
 #include "masters/params/param_support.h"
 
 #include <fmt/format.h>
@@ -32,7 +33,7 @@ std::pair<db::Date, db::Date> period_dates(std::string_view period) {
 
 db::Date grid_date(const std::string& text, size_t row, const char* heading) {
     std::string t = text;
-    if (t.empty() || !normalise_date_text(t))
+    if (t.empty() || !ValidateDateText(t))
         throw db::Error("22008", fmt::format("row {}: {} \"{}\" is not a date (dd-mm-yyyy)", row, heading, text));
     return ParseDate(t);
 }
@@ -169,7 +170,7 @@ bool IsLatestPeriod(Session& s, std::string_view client, std::string_view period
 
 int OpenNewPeriod(Session& s, const NewPeriodInput& in, Prompter& p) {
     std::string from_text = in.new_from;
-    if (from_text.empty() || !normalise_date_text(from_text)) {
+    if (from_text.empty() || !ValidateDateText(from_text)) {
         p.validate("Invalid Date");
         return 0;
     }

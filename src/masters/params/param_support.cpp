@@ -1,62 +1,9 @@
 #include "masters/params/param_support.h"
 
-#include "common/db/primitives.h"
-#include "common/firm_variants.h"
-#include "db/bulk_load.h"
-
 #include <cctype>
 #include <cstdlib>
 
 namespace tarvex::masters::params {
-
-std::vector<std::string> further_exchanges(Session& s) {
-    std::vector<std::string> out;
-    auto on = s.db().exec("SELECT bsefo FROM " + s.table("PARA") + " WHERE COALESCE(exchange,'NFO') = 'NFO' LIMIT 1");
-    if (on.empty() || on[0][0].text() != "Y") return out;
-    bool all = FirmVariants(s.company.CompanyName).is(Variant::AllFurtherExchanges);
-    auto r = s.db().exec("SELECT exchange FROM " + s.table("PARA_FIXES") +
-                         " WHERE exchange IS NOT NULL AND ($1 OR exchange NOT IN ('NCOM','BCOM'))",
-                         {all});
-    for (auto row : r) out.push_back(row[0].text());
-    return out;
-}
-
-std::vector<std::string> commodity_exchanges(Session& s) {
-    std::vector<std::string> out;
-    auto r = s.db().exec("SELECT exchange FROM " + s.table("PARA_FIXES") +
-                         " WHERE exchange IN ('NCOM','BCOM','MCXCO','NCDEX','ICEX')");
-    for (auto row : r) out.push_back(row[0].text());
-    return out;
-}
-
-bool party_exists(Session& s, std::string_view code) {
-    std::string c;
-    for (char ch : code)
-        if (ch != '\'') c += ch;
-    return !s.db().exec("SELECT 1 FROM " + s.table("PARTYMST") + " WHERE par_code = $1 LIMIT 1", {c}).empty();
-}
-
-bool pending_party_exists(Session& s, std::string_view code) {
-    return !s.db()
-                .exec("SELECT 1 FROM " + s.table("PARTYMST_PENDING") + " WHERE par_code = $1 LIMIT 1", {code})
-                .empty();
-}
-
-std::string party_name(Session& s, std::string_view code) {
-    auto r = s.db().exec("SELECT par_name FROM " + s.table("PARTYMST") + " WHERE par_code = $1 LIMIT 1", {code});
-    auto row = r.optional_row();
-    return row ? (*row)[0].text() : std::string();
-}
-
-bool normalise_date_text(std::string& text) {
-    if (text.empty()) return true;
-    if (text.size() < 3 || text[2] != '-') {
-        std::string rest = text.size() > 4 ? text.substr(4) : std::string();
-        text = text.substr(0, 2) + "-" + (text.size() > 2 ? text.substr(2, 2) : std::string()) + "-" +
-               (text.size() == 6 ? "20" : "") + rest;
-    }
-    return db::parse_date_format(text, "DD-MM-YYYY").has_value();
-}
 
 std::optional<double> leading_number(std::string_view text) {
     std::string digits;

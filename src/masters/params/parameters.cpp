@@ -1,6 +1,8 @@
 #include "masters/params/parameters.h"
 
 #include "common/db/primitives.h"
+#include "common/forms/form_helpers.h"
+#include "common/lookups/master_lookups.h"
 #include "db/connection.h"
 #include "masters/params/param_support.h"
 
@@ -64,7 +66,7 @@ void show_row(Session& s, Home home, std::string_view exchange, ShownParameters&
 
 // The value a box stores by its rule. Dates are checked before this is used.
 db::Param stored_value(const ParamField& f, std::string text) {
-    if (is_date_box(f)) normalise_date_text(text);
+    if (is_date_box(f)) ValidateDateText(text);
     switch (f.save) {
     case Save::TextNull:
     case Save::TextAsIs:
@@ -139,14 +141,14 @@ SaveOutcome SaveParameters(Session& s, const ParametersInput& in, const ShownPar
     };
     if (!in.text("Text26").empty() && in.text("Text28").empty())
         return refuse("STT Control A/c Can't Be Blank When STT applied on Bill", "Text28");
-    if (!in.text("Text28").empty() && !party_exists(s, in.text("Text28"))) return refuse("Invalid Code!", "Text28");
+    if (!in.text("Text28").empty() && !PartyExists(s, in.text("Text28"))) return refuse("Invalid Code!", "Text28");
     if (!in.text("Text30").empty() && !is_number(in.text("Text30"))) return refuse("Invalid G.E. Margin % ", "Text30");
-    if (!in.text("Text33").empty() && !party_exists(s, in.text("Text33"))) return refuse("Invalid Code!", "Text33");
+    if (!in.text("Text33").empty() && !PartyExists(s, in.text("Text33"))) return refuse("Invalid Code!", "Text33");
     // Every date is checked before anything is written.
     for (const auto& f : param_fields()) {
         if (!is_date_box(f) || f.save == Save::None) continue;
         std::string t = in.text(f.control);
-        if ((f.box == Box::DatePicker || !t.empty()) && !normalise_date_text(t)) return refuse("Invalid Date", f.control);
+        if ((f.box == Box::DatePicker || !t.empty()) && !ValidateDateText(t)) return refuse("Invalid Date", f.control);
     }
     if (in.exchange != shown.exchange)
         throw std::runtime_error("the parameters shown are not those of exchange " + in.exchange);
@@ -178,7 +180,7 @@ SaveOutcome SaveParameters(Session& s, const ParametersInput& in, const ShownPar
 bool CheckPartyBox(Session& s, const ParamField& f, std::string& text, Prompter& p) {
     if (text.empty()) return true;
     if (f.check == Check::PartyUpper) text = upper(text);
-    if (party_exists(s, text)) return true;
+    if (PartyExists(s, text)) return true;
     p.validate("Invalid Client Code!");
     return false;
 }
@@ -190,7 +192,7 @@ bool CheckPostingInterval(std::string_view mtm_days, std::string_view penalty_da
 }
 
 bool CheckDateBox(std::string& text, Prompter& p) {
-    if (normalise_date_text(text)) return true;
+    if (ValidateDateText(text)) return true;
     p.validate("Invalid Date");
     return false;
 }

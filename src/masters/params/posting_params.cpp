@@ -1,8 +1,12 @@
 #include "masters/params/posting_params.h"
 
 #include "common/db/primitives.h"
-#include "masters/params/param_fields.h"
+#include "common/exchange/exchange_lists.h"
+#include "common/forms/form_helpers.h"
+#include "common/lookups/master_lookups.h"
 #include "masters/params/param_support.h"
+#include "users/passwords.h"
+#include "masters/params/param_fields.h"
 
 #include <fmt/format.h>
 
@@ -13,7 +17,7 @@ namespace {
 db::Param date_or_null(const std::string& text) {
     std::string t = text;
     if (t.empty()) return {};
-    if (!normalise_date_text(t)) throw db::Error("22008", fmt::format("\"{}\" is not a date (dd-mm-yyyy)", text));
+    if (!ValidateDateText(t)) throw db::Error("22008", fmt::format("\"{}\" is not a date (dd-mm-yyyy)", text));
     return ParseDate(t);
 }
 
@@ -45,8 +49,8 @@ std::optional<PostingParams> LoadPostingParams(Session& s, std::string_view exch
 }
 
 bool SavePostingParams(Session& s, std::string_view exchange, const PostingParams& in,
-                       const std::string& typed_password, const AdminPasswordCheck& is_admin, Prompter& p) {
-    if (!is_admin || !is_admin(typed_password)) {
+                       const std::string& typed_password, Prompter& p) {
+    if (!users::IsAdminPassword(s, typed_password)) {
         p.validate("Only the administrator may change the posting parameters.");
         return false;
     }
@@ -73,7 +77,7 @@ bool SavePostingParams(Session& s, std::string_view exchange, const PostingParam
 
 std::vector<std::string> TaxHeadExchanges(Session& s) {
     std::vector<std::string> out = {"NSE", "BSE", "FO", "BFO", "MFO"};
-    for (auto& e : commodity_exchanges(s)) out.push_back(e);
+    for (auto& e : CommodityExchangeItems(s)) out.push_back(e);
     return out;
 }
 
@@ -104,7 +108,7 @@ bool SaveTaxHead(Session& s, const TaxHead& h, Prompter& p, std::string* focus) 
     if (h.TAXTYPE != "STT") {
         if (h.NARRATION.empty()) return refuse("Narration is Missing", "Text1");
         if (h.CONTROLAC.empty()) return refuse("Control A/c is Missing", "Text2");
-        if (!party_exists(s, h.CONTROLAC)) return refuse("Invalid Code", "Text2");
+        if (!PartyExists(s, h.CONTROLAC)) return refuse("Invalid Code", "Text2");
     }
     // The boxes take more than the columns hold: refuse before writing.
     if (h.NARRATION.size() > 15) return refuse("Narration can't be longer than 15 characters", "Text1");

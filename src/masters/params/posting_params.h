@@ -7,16 +7,12 @@
 #include "common/prompter.h"
 #include "common/session.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarvex::masters::params {
-
-// Tells whether a typed text is the administrator's password.
-using AdminPasswordCheck = std::function<bool(const std::string& typed)>;
 
 struct PostingParams {
     std::string BROKONINTEXAS = "Y", NSETAXONINTEXAS = "Y", STAMPONINTEXAS = "Y", FOSTAMPINTAXMST = "N",
@@ -31,10 +27,11 @@ struct PostingParams {
 // exchange has no row.
 std::optional<PostingParams> LoadPostingParams(Session& s, std::string_view exchange);
 
-// Save: refused unless `typed_password` passes `is_admin`; an empty
-// clearing-house start date keeps the stored one.
+// Save: refused unless `typed_password` is an administrator's password
+// (users::IsAdminPassword); an empty clearing-house start date keeps the
+// stored one.
 bool SavePostingParams(Session& s, std::string_view exchange, const PostingParams& in,
-                       const std::string& typed_password, const AdminPasswordCheck& is_admin, Prompter& p);
+                       const std::string& typed_password, Prompter& p);
 
 // Charge heads of TAX_DETAIL; NSE F&O is "FO" there.
 inline const std::vector<std::string> kTaxTypes = {"TAX1", "TAX2",    "TAX3", "ADDMARGIN", "STAMPDUTY", "TOTMINBROK",

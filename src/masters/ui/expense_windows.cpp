@@ -4,7 +4,7 @@
 #include "common/ui/show_error.h"
 #include "masters/params/commodity_segments.h"
 #include "masters/params/expenses.h"
-#include "masters/params/param_support.h"
+#include "common/lookups/master_lookups.h"
 #include "masters/ui/params_prompter.h"
 
 #include <QGridLayout>
@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -76,8 +77,14 @@ Exp_Mst::Exp_Mst(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
         upper_as_typed(e);
         enter_moves_on(e, this);
     }
+    auto* Command1 = button("Command1", "Client Help");
+    auto* control_ac = new QWidget;
+    auto* control_row = new QHBoxLayout(control_ac);
+    control_row->setContentsMargins(0, 0, 0, 0);
+    control_row->addWidget(Text2);
+    control_row->addWidget(Command1);
     const std::pair<const char*, QWidget*> rows[] = {{"Expense Type", Combo1}, {"Charge Type", Combo2},
-                                                     {"Expense Name", Text1},  {"Control A/C", Text2},
+                                                     {"Expense Name", Text1},  {"Control A/C", control_ac},
                                                      {"Financial Narr", Text3}, {"Service Tax", Combo3},
                                                      {"Expense(Rs)", Text4}};
     int r = 0;
@@ -100,6 +107,7 @@ Exp_Mst::Exp_Mst(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outer->addWidget(Grid1);
 
+    connect(Command1, &QPushButton::clicked, this, [this] { pick_client_into(this, s_, Text2); });
     connect(Command2, &QPushButton::clicked, this, &Exp_Mst::Save);
     connect(Command3, &QPushButton::clicked, this, [this] {
         BoxPrompter p(this);
@@ -175,8 +183,10 @@ Exp_Sch::Exp_Sch(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     enter_moves_on(Text1, this);
     Text2 = line("Text2");
     Text2->setReadOnly(true);
+    auto* Command1 = button("Command1", "Client Help");
     top->addWidget(new QLabel("Client Code"));
     top->addWidget(Text1);
+    top->addWidget(Command1);
     top->addWidget(Text2);
     auto* Command2 = button("Command2", "Save/Update");
     auto* Command8 = button("Command8", "Delete");
@@ -221,6 +231,23 @@ Exp_Sch::Exp_Sch(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     Combo5->addItem(q(std::string(params::kDefaultPeriod)));
 
     connect(Command6, &QPushButton::clicked, this, &Exp_Sch::showdata);
+    // The pick list fills the box and the name; "Show All" loads the grid.
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        pick_client_into(this, s_, Text1);
+        try {
+            Text2->setText(q(Text1->text().isEmpty() ? std::string() : GetPartyName(s_, text_of(Text1))));
+        } catch (...) {
+            tarvex::ui::ShowCurrentError(this);
+        }
+    });
+    // F3 in the client column picks the client of the active row.
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), Grid1, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
+            &QShortcut::activated, this, [this] {
+                int r = Grid1->currentRow();
+                if (r < 0 || Grid1->currentColumn() != 0) return;
+                auto chosen = tarvex::ui::PickListDialog::pick(this, s_, "clienthelp");
+                set_cell(Grid1, r, 0, chosen ? (*chosen)["client"] : std::string());
+            });
     connect(Command2, &QPushButton::clicked, this, &Exp_Sch::Save);
     connect(Command5, &QPushButton::clicked, this, &QWidget::close);
     connect(Command4, &QPushButton::clicked, this, &QWidget::close);
@@ -234,8 +261,8 @@ Exp_Sch::Exp_Sch(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
         std::string code = text_of(Text1);
         if (code.empty()) return;
         try {
-            if (params::pending_party_exists(s_, code) || params::party_exists(s_, code)) {
-                Text2->setText(q(params::party_name(s_, code)));
+            if (PendingPartyExists(s_, code) || PartyExists(s_, code)) {
+                Text2->setText(q(GetPartyName(s_, code)));
                 showdata();
             } else {
                 BoxPrompter(this).validate("Invalid Client Code!");

@@ -3,7 +3,7 @@
 #include "common/db/primitives.h"
 #include "common/ui/show_error.h"
 #include "masters/params/holidays.h"
-#include "masters/params/param_support.h"
+#include "common/forms/form_helpers.h"
 #include "masters/ui/params_prompter.h"
 
 #include <QFileDialog>
@@ -125,7 +125,7 @@ Holiday::Holiday(Session& s, const std::string& current_exchange, QWidget* paren
 
     back_to_today();
     try {
-        for (const auto& e : params::further_exchanges(s_)) Combo1->addItem(q(e));
+        if (!GetBseFoExchange(s_).empty()) FillExchangeCombo(s_, Combo1);  // "NFO" is not added here
     } catch (...) {
         tarvex::ui::ShowCurrentError(this);
     }
@@ -142,7 +142,7 @@ void Holiday::back_to_today() { Text2->setText(q(format_date(today()))); }
 void Holiday::date_left() {
     std::string text = text_of(Text2);
     if (text.empty()) return;
-    if (!params::normalise_date_text(text)) {
+    if (!ValidateDateText(text)) {
         BoxPrompter(this).validate("Invalid Date!");
         QTimer::singleShot(0, Text2, [this] { Text2->setFocus(); });
         return;

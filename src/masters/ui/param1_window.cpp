@@ -1,7 +1,6 @@
 #include "masters/ui/param1_window.h"
 
 #include "common/ui/show_error.h"
-#include "masters/params/param_support.h"
 #include "masters/ui/params_prompter.h"
 #include "masters/ui/report_msg_window.h"
 
@@ -132,9 +131,7 @@ PARAM1::PARAM1(Session& s, const std::string& current_exchange, QWidget* parent)
     box("Text32")->installEventFilter(this);
 
     try {
-        auto further = further_exchanges(s_);
-        for (const auto& e : further) Combo24->addItem(q(e));
-        Combo24->addItem("NFO");
+        fill_exchanges_then_nfo(s_, Combo24);
         Combo24->setCurrentText(q(current_exchange.empty() ? "NFO" : current_exchange));
         ShowPara();
     } catch (...) {

@@ -1,7 +1,11 @@
 // Small helpers shared by the parameter windows.
 #pragma once
 
+#include "common/exchange/exchange_lists.h"
+#include "common/session.h"
 #include "common/ui/box_prompter.h"
+#include "common/ui/form_controls.h"
+#include "common/ui/pick_list.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,6 +34,20 @@ inline void enter_moves_on(QLineEdit* e, QWidget* window) {
     QObject::connect(e, &QLineEdit::returnPressed, window, [e] {
         if (QWidget* next = e->nextInFocusChain()) next->setFocus(Qt::TabFocusReason);
     });
+}
+
+// The exchange list of the parameter windows: the further exchanges when the
+// BSE F&O segment is on, then "NFO".
+inline void fill_exchanges_then_nfo(Session& s, QComboBox* combo) {
+    if (!GetBseFoExchange(s).empty()) FillExchangeCombo(s, combo);
+    combo->addItem("NFO");
+}
+
+// The client pick list: the box takes the chosen code, and is emptied when
+// the list was left without a choice.
+inline void pick_client_into(QWidget* parent, Session& s, QLineEdit* box) {
+    auto chosen = tarvex::ui::PickListDialog::pick(parent, s, "clienthelp");
+    box->setText(chosen ? q((*chosen)["client"]) : QString());
 }
 
 }  // namespace tarvex::masters::ui

@@ -1,15 +1,16 @@
 #include "masters/ui/posting_para_window.h"
 
 #include "common/ui/show_error.h"
-#include "masters/params/param_support.h"
+#include "common/lookups/master_lookups.h"
+#include "users/passwords.h"
 #include "masters/ui/params_prompter.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTimer>
 
 namespace tarvex::masters::ui {
@@ -30,15 +31,7 @@ QLineEdit* line(const char* name) {
 }
 
 void check_date_on_leave(QLineEdit* e, QWidget* parent) {
-    QObject::connect(e, &QLineEdit::editingFinished, parent, [e, parent] {
-        std::string t = text_of(e);
-        if (params::normalise_date_text(t)) {
-            e->setText(q(t));
-            return;
-        }
-        BoxPrompter(parent).validate("Invalid Date");
-        QTimer::singleShot(0, e, [e] { e->setFocus(); });
-    });
+    QObject::connect(e, &QLineEdit::editingFinished, parent, [e] { ValidateDateTextBox(e); });
 }
 
 struct FlagBox {
@@ -61,9 +54,8 @@ const FlagBox kFlags[] = {
 
 }  // namespace
 
-Posting_Para::Posting_Para(Session& s, const std::string& current_exchange, params::AdminPasswordCheck is_admin,
-                           QWidget* parent)
-    : QDialog(parent), s_(s), is_admin_(std::move(is_admin)) {
+Posting_Para::Posting_Para(Session& s, const std::string& current_exchange, QWidget* parent)
+    : QDialog(parent), s_(s) {
     setObjectName("Posting_Para");
     setWindowTitle("Posting Parameters");
     auto* form = new QFormLayout(this);
@@ -115,15 +107,22 @@ Posting_Para::Posting_Para(Session& s, const std::string& current_exchange, para
 
     // The gate: Save stays enabled once the administrator's password was typed.
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (is_admin_ && is_admin_(t.toStdString())) Command1->setEnabled(true);
+        if (Command1->isEnabled()) return;
+        try {
+            if (users::IsAdminPassword(s_, t.toStdString())) {
+                gate_password_ = t.toStdString();
+                Command1->setEnabled(true);
+            }
+        } catch (...) {
+            tarvex::ui::ShowCurrentError(this);
+        }
     });
     connect(Command1, &QPushButton::clicked, this, &Posting_Para::Save);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Combo5, &QComboBox::activated, this, &Posting_Para::showdata);
 
     try {
-        for (const auto& e : params::further_exchanges(s_)) Combo5->addItem(q(e));
-        Combo5->addItem("NFO");
+        fill_exchanges_then_nfo(s_, Combo5);
         Combo5->setCurrentText(q(current_exchange.empty() ? "NFO" : current_exchange));
         showdata();
     } catch (...) {
@@ -158,7 +157,7 @@ void Posting_Para::Save() {
     in.BANKNIFTY_ENDDATE = text_of(Text5);
     BoxPrompter p(this);
     try {
-        params::SavePostingParams(s_, text_of(Combo5), in, text_of(Text1), is_admin_, p);
+        params::SavePostingParams(s_, text_of(Combo5), in, gate_password_, p);
     } catch (...) {
         tarvex::ui::ShowCurrentError(this);
     }
@@ -210,16 +209,22 @@ Tax_Detail::Tax_Detail(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     buttons->addWidget(Command3);
     buttons->addWidget(Command2);
     form->addRow(buttons);
+    auto* menu = new QMenuBar(this);
+    auto* options = menu->addMenu("&Options");
+    options->addAction("Client Help", QKeySequence(Qt::Key_F3), this, [this] { pick_client_into(this, s_, Text2); });
+    options->addAction("Save", QKeySequence(Qt::Key_F9), this, &Tax_Detail::Save);
+    options->addAction("Refresh", QKeySequence(Qt::Key_F2), this, &Tax_Detail::Refresh);
+    options->addAction("Exit", this, &QDialog::reject);
+    form->setMenuBar(menu);
+    connect(Command4, &QPushButton::clicked, this, [this] { pick_client_into(this, s_, Text2); });
     connect(Command1, &QPushButton::clicked, this, &Tax_Detail::Save);
     connect(Command3, &QPushButton::clicked, this, &Tax_Detail::Refresh);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(Qt::Key_F9, this), &QShortcut::activated, this, &Tax_Detail::Save);
-    connect(new QShortcut(Qt::Key_F2, this), &QShortcut::activated, this, &Tax_Detail::Refresh);
     connect(Combo1, &QComboBox::activated, this, &Tax_Detail::load);
     connect(Text2, &QLineEdit::editingFinished, this, [this] {
         if (Text2->text().isEmpty()) return;
         try {
-            if (!params::party_exists(s_, text_of(Text2))) {
+            if (!PartyExists(s_, text_of(Text2))) {
                 BoxPrompter(this).validate("Invalid Code");
                 QTimer::singleShot(0, Text2, [this] { Text2->setFocus(); });
             }

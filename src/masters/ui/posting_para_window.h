@@ -19,14 +19,14 @@ namespace tarvex::masters::ui {
 class Posting_Para : public QDialog {
     Q_OBJECT
 public:
-    Posting_Para(Session& s, const std::string& current_exchange, params::AdminPasswordCheck is_admin,
-                 QWidget* parent = nullptr);
+    Posting_Para(Session& s, const std::string& current_exchange, QWidget* parent = nullptr);
     void showdata();
     void Save();
 
 private:
     Session& s_;
-    params::AdminPasswordCheck is_admin_;
+    // The password that opened the gate; Save has it checked again.
+    std::string gate_password_;
     QComboBox* Combo5;
     QLineEdit* Text1;
     QPushButton* Command1;

@@ -61,22 +61,31 @@ std::optional<fs::path> backup_log(const BackupInput& in) {
     return log;
 }
 
-BackupResult RunBackup(const Session& s, const BackupInput& in, Prompter& p) {
+BackupCommand prepare_backup(const Session& s, const BackupInput& in) {
     if (auto refusal = check_backup_input(in)) throw std::invalid_argument(*refusal);
-    BackupResult r;
-    r.dump = fs::path(in.folder) / (in.file_name + ".dat");
-    r.log = fs::path(in.folder) / (in.file_name + ".log");
-
-    std::vector<std::string> argv = {in.program, "--format=custom", "--verbose", "--no-password"};
-    for (auto& a : connection_args(s)) argv.push_back(std::move(a));
+    BackupCommand c;
+    c.dump = fs::path(in.folder) / (in.file_name + ".dat");
+    c.log = fs::path(in.folder) / (in.file_name + ".log");
+    c.argv = {in.program, "--format=custom", "--verbose", "--no-password"};
+    for (auto& a : connection_args(s)) c.argv.push_back(std::move(a));
     // A quoted name is taken literally by pg_dump's pattern matching.
-    argv.push_back("--schema=" + db::owner_ident(s.user));
-    argv.push_back("--file=" + r.dump.string());
-    std::vector<std::string> env;
-    if (!s.dbpwd.empty()) env.push_back("PGPASSWORD=" + s.dbpwd);
+    c.argv.push_back("--schema=" + db::owner_ident(s.user));
+    c.argv.push_back("--file=" + c.dump.string());
+    if (!s.dbpwd.empty()) c.env.push_back("PGPASSWORD=" + s.dbpwd);
+    return c;
+}
 
-    p.progress(fmt::format("Backing up {} into {}", s.user, r.dump.string()));
-    r.exit_status = ShellAndWait(argv, env, {}, r.log.string());
+BackupResult RunBackup(const Session& s, const BackupInput& in, Prompter& p) {
+    BackupCommand c = prepare_backup(s, in);
+    p.progress(fmt::format("Backing up {} into {}", s.user, c.dump.string()));
+    return run_backup(c);
+}
+
+BackupResult run_backup(const BackupCommand& c) {
+    BackupResult r;
+    r.dump = c.dump;
+    r.log = c.log;
+    r.exit_status = ShellAndWait(c.argv, c.env, {}, r.log.string());
     std::ifstream log(r.log);
     std::stringstream text;
     text << log.rdbuf();

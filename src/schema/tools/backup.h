@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvex::schema {
 
@@ -36,8 +37,19 @@ struct BackupResult {
     bool ok() const { return exit_status == 0; }
 };
 
-// Checks the input (raising a data error with the refusal), runs pg_dump and
-// waits for it.
+// The child process of one backup. The window builds it on its own thread
+// (it reads the session) and runs it on another, which touches no session.
+struct BackupCommand {
+    std::vector<std::string> argv, env;
+    std::filesystem::path dump, log;
+};
+// Checks the input (raising std::invalid_argument with the refusal) and
+// builds the command.
+BackupCommand prepare_backup(const Session& s, const BackupInput& in);
+// Runs pg_dump and waits for it; reads its log.
+BackupResult run_backup(const BackupCommand& cmd);
+
+// prepare_backup and run_backup in one.
 BackupResult RunBackup(const Session& s, const BackupInput& in, Prompter& p);
 
 // The log of an earlier backup: "<folder>/<name>.log" when it exists.

@@ -126,12 +126,22 @@ std::optional<std::string> SaveQuery(Session& s, const std::string& name, const 
     return key;
 }
 
-std::vector<SavedQuery> ListSavedQueries(Session& s, const std::string& filter) {
-    std::vector<SavedQuery> out;
-    for (auto r : s.db().exec("SELECT name, query FROM " + s.table("QUERYTABLE") + " WHERE name LIKE COALESCE($1, '') || '%'",
-                              {filter}))
-        out.push_back({r[0].text(), r[1].text()});
-    return out;
+const picklists::PickListConfig& queryhelp_list() {
+    static const picklists::PickListConfig c = [] {
+        picklists::PickListConfig c;
+        c.window = "queryhelp";
+        c.caption = "Query Help";
+        c.source = [](const Session& s, const picklists::SegmentSchemas&) { return s.table("QUERYTABLE"); };
+        c.columns = {{"NAME", "NAME", "Name", 1000}, {"QUERY", "QUERY", "Query", 5000}};
+        c.search = {{"Query Name", "NAME", ""}};
+        c.search_label = "Query Name";
+        c.search_object = "Text1";
+        c.upper_typing = true;
+        c.results = {{"v_name", "NAME"}, {"v_query", "QUERY"}};
+        c.exit_caption = "Close";
+        return c;
+    }();
+    return c;
 }
 
 }  // namespace tarvex::schema

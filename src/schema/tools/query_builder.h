@@ -9,6 +9,7 @@
 // a statement timeout and a row limit, on the owner's schema.
 #pragma once
 
+#include "common/picklists/pick_list.h"
 #include "common/prompter.h"
 #include "common/session.h"
 
@@ -57,11 +58,10 @@ QueryResult RunUserQuery(Session& s, const std::string& text, const QueryLimits&
 std::optional<std::string> SaveQuery(Session& s, const std::string& name, const std::string& text, bool named,
                                      Prompter& p);
 
-struct SavedQuery {
-    std::string name, query;
-};
-// Saved queries whose name begins with the filter ('%' and '_' act as
-// wildcards), in the order the database returns them.
-std::vector<SavedQuery> ListSavedQueries(Session& s, const std::string& filter);
+// The pick list of saved queries ("queryhelp"): name and statement of every
+// QUERYTABLE row whose name begins with the typed text (upper-cased as
+// typed), in the order the database returns them; the choice hands back
+// v_name and v_query.
+const picklists::PickListConfig& queryhelp_list();
 
 }  // namespace tarvex::schema

@@ -10,7 +10,9 @@
 #include "schema/start_updation.h"
 #include "startup/key_file.h"
 #include "startup/ui/db_list.h"
+#include "startup/ui/splash.h"
 #include "users/passwords.h"
+#include "users/ui/password_change_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 
@@ -114,9 +117,9 @@ void login::readDbIni() {
 
 void login::signOn() {
     BoxPrompter p(this);
+    startup::SignOnInput in{Text1->text().toStdString(), Text2->text().toStdString(), startup::current_workstation(),
+                            AutoLogin};
     try {
-        startup::SignOnInput in{Text1->text().toStdString(), Text2->text().toStdString(), startup::current_workstation(),
-                                AutoLogin};
         result_ = startup::SignOn(s_, in, app::menu_controls(), p);
     } catch (const std::exception& e) {
         ShowError(this, e);
@@ -131,7 +134,13 @@ void login::signOn() {
         return;
     }
     // Every other refusal ends the program; an expired password is changed
-    // first in the password-change window once that window is built.
+    // first, and the user signs on again with the new one.
+    if (result_.outcome == startup::SignOnOutcome::PasswordExpired) {
+        users::ui::FrmPasswordChange change(s_, this);
+        change.Text2->setText(QString::fromStdString(result_.expired_user_id));
+        change.workstation_ip = in.workstation.ip;
+        change.exec();
+    }
     reject();
     qApp->exit(0);
 }
@@ -164,6 +173,7 @@ public:
             countdown_ = 10;
             refreshNotice();
         });
+        connect(main_.Timer1, &QTimer::timeout, this, [this] { batchClockTick(); });
         main_.installEventFilter(this);
         main_.signOn = [this](Main&, const SignOnHandOver& h) { signOn(h); };
         main_.keyFileSignOn = [this](Main&, DbList& list) { return keyFile(list); };
@@ -251,6 +261,33 @@ private:
             ShowError(&main_, e);
         }
         refreshNotice();
+        exchange_ = r.exchange;
+        links_ = r.links;
+        if (r.batch_clock) startBatchClock();
+    }
+
+    // The batch-process clock runs on the batch workstation from its
+    // sign-on; no batch task is set for the batch time, so the clock stops
+    // there.
+    void startBatchClock() {
+        if (FrmAboutNew* about = main_.splash()) {
+            for (QWidget* w : std::initializer_list<QWidget*>{about->Label13, about->Label14, about->Text1,
+                                                              about->Text2, about->Text3, about->Text4})
+                w->setVisible(true);
+            about->Text4->setText(QString::fromStdString(exchange_.ExchBatchTime));
+        }
+        main_.Timer1->start();
+    }
+
+    void batchClockTick() {
+        const auto t = startup::batch_clock_tick(QTime::currentTime().toString("hh:mm:ss").toStdString(),
+                                                 exchange_.ExchBatchTime);
+        if (FrmAboutNew* about = main_.splash()) {
+            about->Text1->setText(QString::fromStdString(t.hour));
+            about->Text2->setText(QString::fromStdString(t.minute));
+            about->Text3->setText(QString::fromStdString(t.second));
+        }
+        if (t.due) main_.Timer1->stop();
     }
 
     void signOff(bool show_list) {
@@ -290,6 +327,8 @@ private:
     app::WindowRegistry registry_;
     app::TaskWindows windows_;
     std::string soft_type_ = "BR";
+    ExchangeSettings exchange_;  // of NFO, loaded at sign-on
+    DatabaseLinks links_;
     int countdown_ = 10;
 };
 

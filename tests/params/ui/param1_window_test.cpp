@@ -2,10 +2,15 @@
 #include "masters/ui/holiday_window.h"
 #include "masters/ui/param1_window.h"
 #include "masters/ui/posting_para_window.h"
+#include "users/passwords.h"
 
+#include "common/ui/pick_list.h"
 #include "pg_harness.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,16 +47,47 @@ TEST_F(ParameterWindows, Param1OpensOnTheMainWindowsExchange) {
 }
 
 TEST_F(ParameterWindows, PostingParametersSaveWaitsForTheAdministratorsPassword) {
-    Posting_Para w(session(), "NFO", [](const std::string& t) { return t == "Secret1"; });
+    users::create_admin_user(session(), "ADMIN", "SECRET1");
+    Posting_Para w(session(), "NFO");
     auto* save = w.findChild<QPushButton*>("Command1");
     auto* pass = w.findChild<QLineEdit*>("Text1");
     EXPECT_FALSE(save->isEnabled());
-    pass->setText("Secret");
+    pass->setText("SECRET");
     EXPECT_FALSE(save->isEnabled());
-    pass->setText("Secret1");
+    pass->setText("SECRET1");
     EXPECT_TRUE(save->isEnabled());
-    pass->setText("Secret12");
+    pass->setText("SECRET12");
     EXPECT_TRUE(save->isEnabled());
+}
+
+// Answers the next client pick list: chooses its first row, or leaves it.
+void answer_pick_list(bool choose_first) {
+    QTimer::singleShot(0, [choose_first] {
+        auto* dialog = qobject_cast<tarvex::ui::PickListDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        if (!choose_first) return dialog->reject();
+        dialog->grid()->setCurrentIndex(dialog->model()->index(0, 0));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dialog->grid(), &enter);
+    });
+}
+
+TEST_F(ParameterWindows, ControlAccountButtonsTakeThePickedClientAndEmptyOnNoChoice) {
+    con().exec("DELETE FROM " + table("PARTYMST"));
+    con().exec("INSERT INTO " + table("PARTYMST") + " (par_code, par_name, groupcode) VALUES ('CL001', 'ONE', 'Sundry Debtors')");
+    Tax_Detail t(session());
+    Exp_Mst m(session());
+    for (QWidget* w : {static_cast<QWidget*>(&t), static_cast<QWidget*>(&m)}) {
+        auto* box = w->findChild<QLineEdit*>("Text2");
+        auto* pick = w->findChild<QPushButton*>(w == &t ? "Command4" : "Command1");
+        ASSERT_TRUE(pick) << w->objectName().toStdString();
+        answer_pick_list(true);
+        pick->click();
+        EXPECT_EQ(box->text(), "CL001");
+        answer_pick_list(false);
+        pick->click();
+        EXPECT_EQ(box->text(), "");
+    }
 }
 
 TEST_F(ParameterWindows, OtherWindowsAreConstructibleOnTheirOwn) {

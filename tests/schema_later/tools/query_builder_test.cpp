@@ -68,10 +68,13 @@ TEST_F(QueryBuilder, SavingAsksBeforeReplacingAnotherQueryOnly) {
     EXPECT_EQ(SaveQuery(session(), "TWELVECHAR", "SELECT 3", true, p), "TWELVECHAR");
     EXPECT_EQ(SaveQuery(session(), "", "SELECT 3", false, p), std::nullopt);
     EXPECT_TRUE(p.saw("Unable to save Query"));
-    auto all = ListSavedQueries(session(), "");
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].query, "SELECT 3");
-    EXPECT_TRUE(ListSavedQueries(session(), "X").empty());
+    picklists::PickList help(session(), queryhelp_list());
+    auto& all = help.fill({});
+    ASSERT_EQ(all.rows.size(), 1u);
+    EXPECT_EQ(help.choose(0)->values.at("v_query"), "SELECT 3");
+    EXPECT_EQ(help.choose(0)->values.at("v_name"), "TWELVECHAR");
+    EXPECT_EQ(help.fill({.search = "tw"}).rows.size(), 1u);  // typed letters are upper-cased
+    EXPECT_TRUE(help.fill({.search = "X"}).rows.empty());
 }
 
 }  // namespace
