@@ -12,6 +12,29 @@
 
 using namespace tarvex;
 
+namespace {
+
+// Times the import's steps by its progress reports.
+class StepTimer : public ScriptedPrompter {
+public:
+    using Clock = std::chrono::steady_clock;
+    void progress(std::string_view step, long, long) override {
+        auto now = Clock::now();
+        if (!current_.empty()) times.emplace_back(current_, std::chrono::duration<double>(now - since_).count());
+        current_ = std::string(step);
+        since_ = now;
+    }
+    void finish() { progress("", 0, 0); }
+    void start() { times.clear(), current_ = "Reading and checking the file", since_ = Clock::now(); }
+    std::vector<std::pair<std::string, double>> times;
+
+private:
+    std::string current_;
+    Clock::time_point since_;
+};
+
+}  // namespace
+
 int main() {
     auto& cluster = test::PgCluster::instance();
     auto s = test::make_session(cluster.create_database("price_bench"));
@@ -35,11 +58,14 @@ int main() {
     in.file = path.string();
     in.TimerImportMode = true;
     ScriptedPrompter quiet;
-    prices::ImportClosingPrices(*s, in, quiet);  // the day already has prices
+    if (!std::getenv("EMPTY_DAY")) prices::ImportClosingPrices(*s, in, quiet);  // the day already has prices
 
+    StepTimer steps;
+    steps.start();
     auto t0 = std::chrono::steady_clock::now();
-    auto r = prices::ImportClosingPrices(*s, in, quiet);
+    auto r = prices::ImportClosingPrices(*s, in, steps);
     auto t1 = std::chrono::steady_clock::now();
+    steps.finish();
     if (r.outcome != prices::ImportOutcome::Imported) {
         fmt::print("import failed: {}\n", quiet.shown.empty() ? "" : quiet.shown.back().text);
         return 1;
@@ -67,5 +93,6 @@ int main() {
     fmt::print("price import: {} rows in {:.3f} s, {:.0f} rows/s\n", rows, imp, rows / imp);
     fmt::print("plain COPY:   {} rows in {:.3f} s, {:.0f} rows/s\n", report.rows_loaded, copy, rows / copy);
     fmt::print("ratio import/COPY: {:.2f}x\n", imp / copy);
+    for (auto& [step, secs] : steps.times) fmt::print("  {:<30} {:.3f} s\n", step, secs);
     return 0;
 }

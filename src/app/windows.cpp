@@ -15,6 +15,7 @@
 #include "masters/ui/holiday_window.h"
 #include "masters/ui/param1_window.h"
 #include "masters/ui/posting_para_window.h"
+#include "masters/ui/price_rate_entry_window.h"
 #include "masters/ui/report_msg_window.h"
 #include "schema/ui/backup_window.h"
 #include "schema/ui/query_builder_window.h"
@@ -33,6 +34,16 @@ namespace {
 std::string current_exchange(QWidget* owner) {
     if (auto* main = qobject_cast<ui::Main*>(owner)) return main->Combo1->currentText().toStdString();
     return "NFO";
+}
+
+// The exchanges of the closing-price windows: the company's further
+// exchanges when the BSE F&O segment is enabled, then "NFO".
+QStringList price_exchanges(Session& s) {
+    QStringList exchanges;
+    if (!GetBseFoExchange(s).empty())
+        for (auto& x : ExchangeComboItems(s)) exchanges << QString::fromStdString(x);
+    exchanges << "NFO";
+    return exchanges;
 }
 
 // An installation setting ("" when there is no main window or no such key).
@@ -81,12 +92,11 @@ void register_all_windows(WindowRegistry& reg) {
         return new ui::expupdate(s, QString::fromStdString(current_exchange(p)), p);
     });
     reg.add("bhavcopyclosprice_FO", [](Session& s, QWidget* p) {
-        QStringList exchanges;
-        if (!GetBseFoExchange(s).empty())
-            for (auto& x : ExchangeComboItems(s)) exchanges << QString::fromStdString(x);
-        exchanges << "NFO";
-        return new ui::bhavcopyclosprice_FO(s, exchanges, QString::fromStdString(current_exchange(p)),
+        return new ui::bhavcopyclosprice_FO(s, price_exchanges(s), QString::fromStdString(current_exchange(p)),
                                             QString::fromStdString(GetExchangeFileFolder(s)), p);
+    });
+    reg.add("rateentry", [](Session& s, QWidget* p) {
+        return new ui::rateentry(s, price_exchanges(s), QString::fromStdString(current_exchange(p)), p);
     });
     reg.add("FrmPasswordChange", [](Session& s, QWidget* p) { return new users::ui::FrmPasswordChange(s, p); });
     reg.add("FrmSecurity", [](Session& s, QWidget* p) { return new users::ui::FrmSecurity(s, p); });

@@ -5,9 +5,11 @@
 // 20 price of the underlying, 22 alternative (BSE) or NSE symbol.
 #include "common/db/primitives.h"
 #include "common/firm_variants.h"
+#include "masters/contracts/contract_name.h"
 #include "masters/prices/price_import.h"
 
 #include <fmt/format.h>
+#include <map>
 
 namespace tarvex::prices {
 
@@ -56,6 +58,13 @@ struct Parsed {
 
 Parsed parse_cn(const PriceFile& f, const db::Date& trade, const CnLayout& L) {
     Parsed out;
+    // A file carries a handful of distinct dates: each text is read once.
+    std::map<std::pair<std::string, std::string_view>, std::optional<db::Date>, std::less<>> dates;
+    auto parse_file_date = [&](const std::string& text, std::string_view form) {
+        auto [it, fresh] = dates.try_emplace({text, form});
+        if (fresh) it->second = prices::parse_file_date(text, form);
+        return it->second;
+    };
     for (size_t i = 0; i < f.lines.size(); ++i) {
         long n = long(i) + 1;
         const auto& text = f.lines[i];
@@ -125,7 +134,7 @@ Parsed parse_cn(const PriceFile& f, const db::Date& trade, const CnLayout& L) {
             else if (name_symbol == "BANKNIFTY") name_symbol = "BKNF";
         }
         r.symbol = std::string(trim(field(L.symbol_field)));
-        r.contname = contract_name(r.instrument_type, name_symbol, *expiry);
+        r.contname = contracts::ContractName(r.instrument_type, name_symbol, *expiry);
         std::string opt(trim(field(6)));
         r.opttype = opt == "FF" ? L.futures_code : opt;
         r.closprice = L.option_rate ? option_rate : close;
@@ -164,12 +173,7 @@ FileCheck check_cn_file(const PriceImportInput& in, const db::Date& trade, Promp
 }
 
 ImportResult imported(Prompter& p, const PriceImportInput& in, std::string_view text, long long records) {
-    ImportResult r;
-    r.outcome = ImportOutcome::Imported;
-    r.records = records;
-    r.message = std::string(text);
-    if (!in.TimerImportMode) p.message(text);
-    return r;
+    return prices::imported(p, in.TimerImportMode, text, records);
 }
 
 // Rows whose underlying and expiry are priced on the date under any exchange
@@ -201,10 +205,16 @@ ImportResult CnMktImport_New(Session& s, const PriceImportInput& in, Prompter& p
     FirmVariants firm(s.company.CompanyName);
     const std::string letter = symbol_price_code(in.exchange);
     db::Transaction t(s.db());
+    p.progress("Deleting the day's prices");
     if (!in.bse_symbol_only) delete_daily_prices(s, trade, in.exchange);
-    stage_prices(s, parsed.rows);
-    if (in.bse_symbol_only) drop_staged_already_priced(s, trade);
-    insert_staged_prices(s, in.exchange);
+    p.progress("Storing the prices");
+    if (in.bse_symbol_only) {
+        stage_prices(s, parsed.rows);
+        drop_staged_already_priced(s, trade);
+        insert_staged_prices(s, in.exchange);
+    } else {
+        store_prices(s, parsed.rows, in.exchange);
+    }
     if (firm.is(Variant::MarkNiftyScrips)) {
         const auto sh = s.table("SHAREMST");
         s.db().exec("UPDATE " + sh + " SET nifty_scrip = NULL WHERE nifty_scrip = 'F'");
@@ -222,6 +232,7 @@ ImportResult CnMktImport_New(Session& s, const PriceImportInput& in, Prompter& p
         p.progress("Opening contracts");
         records = open_staged_contracts(s, in.exchange, near);
     }
+    p.progress("Committing");
     t.commit();
     return imported(p, in, "Closing Price Successfully Imported", records);
 }

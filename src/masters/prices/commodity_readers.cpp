@@ -35,14 +35,7 @@ struct CommodityLayout {
     int day_at = 0, mon_at = 0, year_at = 0;
 };
 
-const char* kDateForms[] = {"DD-MON-YYYY", "DDMONYYYY", "DD MON YYYY", "DD-MM-YYYY", "YYYY-MM-DD", "DD/MM/YYYY"};
-
-std::optional<db::Date> read_any_date(std::string_view text) {
-    auto v = trim(text);
-    for (auto f : kDateForms)
-        if (auto d = parse_file_date(v, f)) return d;
-    return std::nullopt;
-}
+std::optional<db::Date> read_any_date(std::string_view text) { return parse_any_date(trim(text)); }
 
 std::optional<db::Date> line_date(std::string_view f1, const CommodityLayout& L) {
     if (!L.cut_date) return read_any_date(f1);

@@ -3,6 +3,7 @@
 // CSV files of NSE, BSE and MCX-SX, and the copy of the day's expiring
 // futures prices into the underlying prices.
 #include "common/db/primitives.h"
+#include "masters/contracts/contract_name.h"
 #include "masters/prices/price_import.h"
 
 #include <fmt/format.h>
@@ -13,24 +14,9 @@ namespace tarvex::prices {
 
 namespace {
 
-const char* kAnyDate[] = {"DD-MON-YYYY", "DD-MM-YYYY", "DDMONYYYY", "DD MON YYYY", "YYYY-MM-DD"};
+std::optional<db::Date> any_date(std::string_view text) { return parse_any_date(text); }
 
-std::optional<db::Date> any_date(std::string_view text) {
-    for (auto f : kAnyDate)
-        if (auto d = parse_file_date(text, f)) return d;
-    return std::nullopt;
-}
-
-std::string ddmon_upper(const db::Date& d) { return ddmonyyyy(d).substr(0, 5); }
-
-ImportResult imported(Prompter& p, bool silent, std::string_view text, long long records) {
-    ImportResult r;
-    r.outcome = ImportOutcome::Imported;
-    r.records = records;
-    r.message = std::string(text);
-    if (!silent) p.message(text);
-    return r;
-}
+std::string ddmon_upper(const db::Date& d) { return contracts::FormatDdMonYyyy(d).substr(0, 5); }
 
 ImportResult declined() {
     ImportResult r;
@@ -97,7 +83,7 @@ std::vector<PriceRow> parse_md_fo(const PriceFile& f, const db::Date& trade, boo
             r.strike = leading_number(fv[4]);
             r.opttype = std::string(trim(fv[5]));
         }
-        r.contname = contract_name(type, trim(fv[2]), *expiry);
+        r.contname = contracts::ContractName(type, trim(fv[2]), *expiry);
         rows.push_back(std::move(r));
     }
     reject_repeated_contracts(rows, rej);
@@ -305,7 +291,8 @@ struct CsvLayout {
     bool fut_opt_only = false;
     size_t first_line = 0;
     int date_field = 0;       // a line's own date (0: none)
-    std::string date_form;
+    std::string date_form;    // empty: any form of the date list
+    bool any_expiry_form = false;
 };
 
 std::string bse_type(std::string_view code) {
@@ -330,7 +317,8 @@ std::vector<PriceRow> parse_csv(const PriceFile& f, const db::Date& trade, const
         std::string type = L.bse_codes ? bse_type(field(L.type)) : std::string(trim(field(L.type)));
         if (L.fut_opt_only && !type.starts_with("FUT") && !type.starts_with("OPT")) continue;
         if (L.date_field) {
-            auto d = parse_file_date(upper(trim(field(L.date_field))), L.date_form);
+            auto text = upper(trim(field(L.date_field)));
+            auto d = L.date_form.empty() ? any_date(text) : parse_file_date(text, L.date_form);
             if (!d || *d != trade) {
                 rej.add(n, fmt::format("trade date \"{}\" is not the import's date {}", field(L.date_field),
                                        format_date(trade)),
@@ -338,7 +326,8 @@ std::vector<PriceRow> parse_csv(const PriceFile& f, const db::Date& trade, const
                 continue;
             }
         }
-        auto expiry = parse_file_date(trim(field(L.expiry)), L.expiry_form);
+        auto expiry = L.any_expiry_form ? any_date(trim(field(L.expiry)))
+                                        : parse_file_date(trim(field(L.expiry)), L.expiry_form);
         if (!expiry) {
             rej.add(n, fmt::format("expiry date \"{}\" is not a date", field(L.expiry)), text);
             continue;
@@ -358,7 +347,7 @@ std::vector<PriceRow> parse_csv(const PriceFile& f, const db::Date& trade, const
         if ((L.xx_is_future && opt == "XX") || (!L.xx_is_future && opt.empty())) opt = "FX";
         r.opttype = opt;
         r.symbol = std::string(trim(field(L.symbol)));
-        r.contname = contract_name(type, r.symbol, *expiry);
+        r.contname = contracts::ContractName(type, r.symbol, *expiry);
         rows.push_back(std::move(r));
     }
     reject_repeated_contracts(rows, rej);
@@ -378,6 +367,27 @@ ImportResult replace_with_csv(Session& s, const PriceImportInput& in, const db::
     long long n = insert_staged_prices(s, in.exchange);
     t.commit();
     return imported(p, false, "Closing Price Successfully Imported", n);
+}
+
+// The MCX-SX "MS" file: a heading line, then the trade date (as the
+// workstation writes short dates) in column 1 of every line, instrument 3,
+// symbol 4, expiry 5 (any date form), strike 6, option type 7, close 13.
+// The symbol-price mode is not consulted: it always writes contract prices.
+ImportResult CSVFile_Import_mcx_New(Session& s, const PriceImportInput& in, const PriceFile& file,
+                                    const db::Date& trade, Prompter& p) {
+    auto second = file.lines.size() > 1 ? file.lines[1] : std::string();
+    auto d2 = any_date(upper(trim(split_plain(second)[0])));
+    if (!d2 || *d2 != trade)
+        return finish(p, ImportOutcome::Refused, MsgKind::Validate, "File Dosn't Belongs To Given Date ");
+    CsvLayout L{.type = 3, .symbol = 4, .expiry = 5, .strike = 6, .option = 7, .close = 13};
+    L.any_expiry_form = true;
+    L.fut_opt_only = true;
+    L.first_line = 1;
+    L.date_field = 1;
+    Rejects rej;
+    auto rows = parse_csv(file, trade, L, rej);
+    if (!rej.empty()) return aborted(p, rej);
+    return replace_with_csv(s, in, trade, rows, p);
 }
 
 }  // namespace
@@ -452,9 +462,7 @@ ImportResult CSVFile_Import_mcx(Session& s, const PriceImportInput& in, Prompter
     const auto trade = ParseDate(in.trade_date);
     auto file = read_price_file(in.file);
     if (!file) return finish(p, ImportOutcome::Refused, MsgKind::Validate, "Not a Valid File Name");
-    if (file->name.starts_with("MS"))
-        return finish(p, ImportOutcome::NoReader, MsgKind::Validate,
-                      "MCX-SX \"MS\" price files are not read by this import");
+    if (file->name.starts_with("MS")) return CSVFile_Import_mcx_New(s, in, *file, trade, p);
     auto first = file->lines.empty() ? std::string() : file->lines.front();
     auto d1 = parse_file_date(upper(trim(split_plain(first)[0])), "DDMONYYYY");
     if (!d1 || *d1 != trade)

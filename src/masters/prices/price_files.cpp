@@ -1,6 +1,7 @@
 #include "masters/prices/price_files.h"
 
 #include "common/db/primitives.h"
+#include "common/exchange/exchange_lists.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,27 +101,20 @@ std::optional<db::Date> parse_file_date(std::string_view text, std::string_view 
     return db::parse_date_format(trim(text), format);
 }
 
+std::optional<db::Date> parse_any_date(std::string_view text) {
+    static const char* forms[] = {"DD-MON-YYYY", "DD-MM-YYYY", "DDMONYYYY", "DD MON YYYY", "YYYY-MM-DD", "DD/MM/YYYY"};
+    for (auto f : forms)
+        if (auto d = parse_file_date(text, f)) return d;
+    return std::nullopt;
+}
+
 namespace {
-constexpr const char* kMon[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr const char* kMonTitle[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }  // namespace
 
-std::string ddmonyyyy(const db::Date& d) {
-    return fmt::format("{:02d}{}{:04d}", unsigned(d.day()), kMon[unsigned(d.month()) - 1], int(d.year()));
-}
-
 std::string dd_mon_yyyy(const db::Date& d) {
     return fmt::format("{:02d}-{}-{:04d}", unsigned(d.day()), kMonTitle[unsigned(d.month()) - 1], int(d.year()));
-}
-
-std::string contract_name(std::string_view instrument_type, std::string_view symbol, const db::Date& expiry) {
-    return std::string(instrument_type) + std::string(symbol) + ddmonyyyy(expiry);
-}
-
-std::string symbol_of(std::string_view contname) {
-    if (contname.size() <= 15) return {};
-    return std::string(contname.substr(6, contname.size() - 15));
 }
 
 std::string symbol_price_code(std::string_view exchange) {
@@ -158,6 +152,15 @@ ImportResult finish(Prompter& p, ImportOutcome outcome, MsgKind kind, std::strin
     r.records = records;
     r.message = std::string(text);
     if (!text.empty()) p.show(kind, text);
+    return r;
+}
+
+ImportResult imported(Prompter& p, bool silent, std::string_view text, long long records) {
+    ImportResult r;
+    r.outcome = ImportOutcome::Imported;
+    r.records = records;
+    r.message = std::string(text);
+    if (!silent) p.message(text);
     return r;
 }
 
@@ -199,11 +202,8 @@ long long delete_symbol_prices(Session& s, const db::Date& d, std::string_view c
         params.emplace_back(code);
     }
     if (!symbols.empty()) {
-        std::string arr = "{";
-        for (size_t i = 0; i < symbols.size(); ++i) arr += (i ? ",\"" : "\"") + symbols[i] + "\"";
-        arr += "}";
         sql += fmt::format(" AND symbol = ANY(${}::text[])", params.size() + 1);
-        params.emplace_back(arr);
+        params.emplace_back(sql_text_array(symbols));
     }
     return s.db().exec(sql, params).affected();
 }
@@ -234,6 +234,47 @@ void drop_temp(db::Connection& con, std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// One COPY text line of a price row; `staged` adds the columns of the run's
+// staging table (line number and the contract step's columns).
+void copy_line(std::string& line, const PriceRow& r, std::string_view exchange, bool staged) {
+    line.clear();
+    if (staged) {
+        line += std::to_string(r.line);
+    } else {
+        put_text(line, exchange);
+    }
+    line += '\t';
+    line += db::iso_date(r.wdate);
+    for (std::string_view v : {std::string_view(r.contname), std::string_view(r.strike), std::string_view(r.opttype),
+                               std::string_view(r.closprice)}) {
+        line += '\t';
+        put_text(line, v);
+    }
+    line += '\t';
+    if (r.expiry) line += db::iso_date(*r.expiry);
+    else line += "\\N";
+    for (std::string_view v : {std::string_view(r.rate_option), std::string_view(r.sym), std::string_view(r.nsesymbol),
+                               std::string_view(r.opn_interest), std::string_view(r.filler1),
+                               std::string_view(r.filler2)}) {
+        line += '\t';
+        put_text(line, v);
+    }
+    if (!staged) return;
+    for (std::string_view v : {std::string_view(r.instrument_type), std::string_view(r.symbol),
+                               std::string_view(r.lotsize), std::string_view(r.underlying)}) {
+        line += '\t';
+        put_text(line, v);
+    }
+}
+
+constexpr const char* kPriceColumns =
+    "wdate, contname, strikeprice, optiontype, closprice, expirydate, rate_option, sym, nsesymbol, opn_intrest, "
+    "filler1, filler2";
+
+}  // namespace
+
 void stage_prices(Session& s, const std::vector<PriceRow>& rows) {
     auto& con = s.db();
     drop_temp(con, "price_stage");
@@ -242,36 +283,48 @@ void stage_prices(Session& s, const std::vector<PriceRow>& rows) {
         "optiontype varchar(10), closprice numeric, expirydate date, rate_option numeric, sym varchar(30), "
         "nsesymbol varchar(50), opn_intrest numeric, filler1 varchar(50), filler2 varchar(50), "
         "instrument_type varchar(10), symbol varchar(30), lotsize numeric, underlying numeric) ON COMMIT DROP");
-    con.copy_in(
-        "COPY pg_temp.price_stage (line_no, wdate, contname, strikeprice, optiontype, closprice, expirydate, "
-        "rate_option, sym, nsesymbol, opn_intrest, filler1, filler2, instrument_type, symbol, lotsize, underlying) "
-        "FROM STDIN",
-        [&](const db::Connection::CopyWriter& put) {
-            std::string line;
-            for (auto& r : rows) {
-                line.clear();
-                line += std::to_string(r.line);
-                line += '\t';
-                line += db::iso_date(r.wdate);
-                for (std::string_view v : {std::string_view(r.contname), std::string_view(r.strike),
-                                           std::string_view(r.opttype), std::string_view(r.closprice)}) {
-                    line += '\t';
-                    put_text(line, v);
-                }
-                line += '\t';
-                if (r.expiry) line += db::iso_date(*r.expiry);
-                else line += "\\N";
-                for (std::string_view v :
-                     {std::string_view(r.rate_option), std::string_view(r.sym), std::string_view(r.nsesymbol),
-                      std::string_view(r.opn_interest), std::string_view(r.filler1), std::string_view(r.filler2),
-                      std::string_view(r.instrument_type), std::string_view(r.symbol), std::string_view(r.lotsize),
-                      std::string_view(r.underlying)}) {
-                    line += '\t';
-                    put_text(line, v);
-                }
-                put(line);
-            }
-        });
+    con.copy_in(fmt::format("COPY pg_temp.price_stage (line_no, {}, instrument_type, symbol, lotsize, underlying) "
+                            "FROM STDIN",
+                            kPriceColumns),
+                [&](const db::Connection::CopyWriter& put) {
+                    std::string line;
+                    for (auto& r : rows) {
+                        copy_line(line, r, {}, true);
+                        put(line);
+                    }
+                });
+}
+
+long long store_prices(Session& s, const std::vector<PriceRow>& rows, std::string_view exchange) {
+    long long n = s.db().copy_in(fmt::format("COPY {} (exchange, {}) FROM STDIN", s.table("FODAILYPRICE"), kPriceColumns),
+                                 [&](const db::Connection::CopyWriter& put) {
+                                     std::string line;
+                                     for (auto& r : rows) {
+                                         copy_line(line, r, exchange, false);
+                                         put(line);
+                                     }
+                                 });
+    // What the contract step and the expiry-day underlying prices read: one
+    // row per contract with its greatest lot size, and the rows expiring on
+    // their own date with a price of the underlying.
+    std::vector<PriceRow> staged;
+    std::map<std::string, size_t> by_name;
+    auto greater = [](const std::string& a, const std::string& b) {
+        if (b.empty()) return false;
+        if (a.empty()) return true;
+        return std::stod(b) > std::stod(a);
+    };
+    for (auto& r : rows) {
+        if (r.expiry && *r.expiry == r.wdate && !r.underlying.empty() && r.underlying != "0") {
+            staged.push_back(r);
+            continue;
+        }
+        auto [it, fresh] = by_name.try_emplace(r.contname, staged.size());
+        if (fresh) staged.push_back(r);
+        else if (greater(staged[it->second].lotsize, r.lotsize)) staged[it->second].lotsize = r.lotsize;
+    }
+    stage_prices(s, staged);
+    return n;
 }
 
 long long insert_staged_prices(Session& s, std::string_view exchange, std::string_view table) {

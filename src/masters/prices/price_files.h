@@ -41,16 +41,12 @@ std::string canonical_number(std::string_view number);
 // Dates of the price files: "DD-MON-YYYY", "DDMONYYYY", "YYYY-MM-DD", ...
 // (formats as db::parse_date_format reads them).
 std::optional<db::Date> parse_file_date(std::string_view text, std::string_view format);
-// "28MAR2024".
-std::string ddmonyyyy(const db::Date& d);
-// "28-Mar-2024" (the grids' dd-mmm-yyyy).
+// The first of the price files' date forms that reads the text: DD-MON-YYYY,
+// DD-MM-YYYY, DDMONYYYY, DD MON YYYY, YYYY-MM-DD, DD/MM/YYYY.
+std::optional<db::Date> parse_any_date(std::string_view text);
+// "28-Mar-2024" (the grids' dd-mmm-yyyy). Contract names and their
+// DDMONYYYY dates come from masters/contracts/contract_name.h.
 std::string dd_mon_yyyy(const db::Date& d);
-// Instrument type, symbol and expiry as DDMONYYYY: FUTIDXNIFTY28MAR2024.
-std::string contract_name(std::string_view instrument_type, std::string_view symbol, const db::Date& expiry);
-// The symbol inside a contract name: from the seventh character, less the
-// last nine.
-std::string symbol_of(std::string_view contname);
-
 // The code an exchange's underlying prices carry in FOSYMBOLCLOSPRICE: the
 // commodity exchanges written out, every other exchange its first letter
 // ("N" for NFO). Every writer and reader of the table uses this one code.
@@ -96,6 +92,8 @@ struct ImportResult {
 // Shows a message of the given kind and records it in the result.
 ImportResult finish(Prompter& p, ImportOutcome outcome, MsgKind kind, std::string_view text, long long records = 0);
 ImportResult aborted(Prompter& p, const Rejects& r);
+// A successful import; the message is left out when `silent`.
+ImportResult imported(Prompter& p, bool silent, std::string_view text, long long records);
 
 // ---- rows ----
 // One contract price as a reader found it. Numbers are canonical decimal
@@ -141,6 +139,12 @@ long long delete_symbol_prices(Session& s, const db::Date& d, std::string_view c
                                const std::vector<std::string>& symbols = {});
 // COPY of the rows into the run's temporary table price_stage.
 void stage_prices(Session& s, const std::vector<PriceRow>& rows);
+// The rows straight into FODAILYPRICE under the exchange by COPY (the
+// day's rows they replace deleted before), then price_stage holds what the
+// contract step and insert_expiring_underlyings read: one row per contract
+// with its greatest lot size, and the rows expiring that day with an
+// underlying price. Returns the rows stored.
+long long store_prices(Session& s, const std::vector<PriceRow>& rows, std::string_view exchange);
 // INSERT … SELECT of price_stage into `table` (FODAILYPRICE or a layout copy)
 // under the exchange; returns the rows inserted.
 long long insert_staged_prices(Session& s, std::string_view exchange, std::string_view table = "FODAILYPRICE");

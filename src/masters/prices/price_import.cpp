@@ -83,14 +83,15 @@ ImportResult DeleteClosingPricesForDay(Session& s, const PriceImportInput& in, P
 ImportResult ImportClosingPrices(Session& s, const PriceImportInput& in, Prompter& p) {
     const std::string& x = in.exchange;
     const std::string& ft = in.file_type;
-    // Readers this version does not have: the NCL, EQD and POCM files, the
-    // expiry-day BSE index file and the LTP snapshot.
-    if (is(ft, "NCL") || in.exp_day_bse_symbol || is(ft, "EQD")) return no_reader(p, in);
+    if (is(ft, "NCL")) return NCLIMPORT(s, in, p);
+    if (in.exp_day_bse_symbol) return EXPDAYBSESYMBOL(s, in, p);
+    if (is(ft, "EQD")) return EQD(s, in, p);
     if (x == "BFO") {
         if (in.delete_for_day) return DeleteClosingPricesForDay(s, in, p);
         if (is(ft, "CN File(F&O Mkt)")) return CnMktImport_BFO_New(s, in, p);
         if (is(ft, "ICCL_BFO")) return ICCLImport_BFO_New(s, in, p);
-        if (is(ft, "ICCL_BFO_POCM") || is(ft, "ICCL POCM File(On Expiry)")) return no_reader(p, in);
+        if (is(ft, "ICCL_BFO_POCM")) return ICCLPOCMimport(s, in, p);
+        if (is(ft, "ICCL POCM File(On Expiry)")) return ICCLPOCMCashimport(s, in, p);
         return CSVFile_Import_bse(s, in, p);
     }
     if (x == "MFO") {
@@ -102,7 +103,7 @@ ImportResult ImportClosingPrices(Session& s, const PriceImportInput& in, Prompte
     if (x == "MCXCO") return commodity(s, in, p, ImportMcxClosingPrices);
     if (x == "NCDEX") return commodity(s, in, p, ImportNcdexClosingPrices);
     if (x == "ICEX") return commodity(s, in, p, ImportIcexClosingPrices);
-    if (in.ltp_rates) return no_reader(p, in);
+    if (in.ltp_rates) return RateImport_New(s, in, p);
     if (in.delete_for_day) return DeleteClosingPricesForDay(s, in, p);
     if (is(ft, "MD File(F&O Mkt)")) return in.using_loader ? mdmktimport_New(s, in, p) : mdmktimport(s, in, p);
     if (is(ft, "CN File(F&O Mkt)")) return in.using_loader ? CnMktImport_New(s, in, p) : cnmktimport(s, in, p);

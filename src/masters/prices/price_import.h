@@ -58,6 +58,17 @@ ImportResult CnMktImport_New(Session& s, const PriceImportInput& in, Prompter& p
 ImportResult cnmktimport(Session& s, const PriceImportInput& in, Prompter& p);
 ImportResult CnMktImport_BFO_New(Session& s, const PriceImportInput& in, Prompter& p);
 ImportResult ICCLImport_BFO_New(Session& s, const PriceImportInput& in, Prompter& p);
+// ICCL POCM files of BSE F&O: the day's prices, and on expiry the
+// underlyings' prices.
+ImportResult ICCLPOCMimport(Session& s, const PriceImportInput& in, Prompter& p);
+ImportResult ICCLPOCMCashimport(Session& s, const PriceImportInput& in, Prompter& p);
+// Expiry-day prices of SENSEX, SENSEX50 and BANKEX from the BSE price file.
+ImportResult EXPDAYBSESYMBOL(Session& s, const PriceImportInput& in, Prompter& p);
+// EQD and NCL files.
+ImportResult EQD(Session& s, const PriceImportInput& in, Prompter& p);
+ImportResult NCLIMPORT(Session& s, const PriceImportInput& in, Prompter& p);
+// The market watch's last-traded-price snapshot into FODAILYPRICE_NEW.
+ImportResult RateImport_New(Session& s, const PriceImportInput& in, Prompter& p);
 // MD file of the F&O market (line by line and through the loader layout).
 ImportResult mdmktimport(Session& s, const PriceImportInput& in, Prompter& p);
 ImportResult mdmktimport_New(Session& s, const PriceImportInput& in, Prompter& p);
