@@ -213,6 +213,34 @@ TEST_F(ContractImportTest, EveryReaderImportsItsLayoutAndRefusesABadLine) {
     }
 }
 
+TEST(NseReader, QuotedFieldsReadAsPlainOnesAndShortLinesAreRejected) {
+    auto parsed = parse_nse_contract_file("\"01-01-2021\",\"FUTIDX\",\" nifty \",\"28-Jan-2021\",0,XX,0,\"75\",\"a,b\"\n" +
+                                          nse("OPTIDX", "NIFTY", "28-Jan-2021", 50) +
+                                          "01-01-2021,FUTIDX,NIFTY,28-Jan-2021,0,XX,0\n");
+    ASSERT_EQ(parsed.rows.size(), 2u);
+    EXPECT_EQ(parsed.rows[0].contname, "FUTIDXNIFTY28JAN2021");
+    EXPECT_EQ(parsed.rows[0].lotsize, "75");
+    EXPECT_EQ(parsed.rows[1].contname, "OPTIDXNIFTY28JAN2021");
+    EXPECT_EQ(parsed.rows[1].line, 2);
+    ASSERT_EQ(parsed.rejected.size(), 1u);
+    EXPECT_EQ(parsed.rejected[0].line, 3);
+    EXPECT_EQ(parsed.rejected[0].reason, "7 fields where 8 are needed");
+}
+
+TEST_F(ContractImportTest, AContractAlreadyHeldUnderItsKeyIsPassedOverNotAnError) {
+    // Without an exchange the new rows' key is the NFO one, which the match
+    // on the exchange misses: the insert clashes and is run again.
+    con().exec("INSERT INTO " + table("CONTRACTS") +
+               " (instrument_type, symbol, expirydate, contname, lotsize, exchange) VALUES "
+               "('FUTIDX','SENSEX','2014-03-27','FUTIDXSENSEX27MAR2014',15,'NFO')");
+    auto file = write_file("F_CN01_BSE.csv", cn01("IF", "X", "SENSEX", "27-Mar-2014", 20) +
+                                                 cn01("SO", "A", "B", "27-Mar-2014", 10));
+    auto r = run({.exchange = "", .file = file, .new_cn01 = true});
+    EXPECT_TRUE(r.ran);
+    EXPECT_EQ(r.records, 1);
+    EXPECT_EQ(contracts(), (Strings{"FUTIDXSENSEX27MAR2014/NFO/15", "OPTSTKB27MAR2014/-/10"}));
+}
+
 TEST_F(ContractImportTest, Cn01CopiesBseSensexContractsToNfoOnce) {
     auto file = write_file("F_CN01_BSE.csv", cn01("IF", "BSXN", "SENSEX", "27-Mar-2014", 15));
     run({.exchange = "BFO", .file = file, .new_cn01 = true});
@@ -264,6 +292,19 @@ TEST_F(DoubleContractTest, DeleteKeepsTheFirstRowOfEachNameFromTheDate) {
     EXPECT_EQ(DeleteDoubleContracts(session(), "NFO", from), 2);
     EXPECT_EQ(contracts(), (Strings{"FUTIDXA28JAN2021/-/1", "FUTIDXB28JAN2021/BFO/1", "FUTIDXB28JAN2021/NFO/1",
                                     "FUTIDXC01JAN2020/NFO/1", "FUTIDXC01JAN2020/NFO/2"}));
+}
+
+TEST(AppendCopy, EscapesTheCopyTextSpecialsAndMarksNull) {
+    for (auto [in, null_when_empty, out] : std::vector<std::tuple<std::string, bool, std::string>>{
+             {"", true, "\\N"},
+             {"", false, ""},
+             {"plain", true, "plain"},
+             {"a\tb\\c\nd\re", true, "a\\tb\\\\c\\nd\\re"},
+             {"\\", true, "\\\\"}}) {
+        std::string got = "x";
+        append_copy(got, in, null_when_empty);
+        EXPECT_EQ(got, "x" + out) << in;
+    }
 }
 
 TEST(LeadingNumber, ReadsTheLeadingNumericPart) {

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 namespace tarvex::contracts {
@@ -50,22 +49,48 @@ private:
     bool done_ = false;
 };
 
-std::vector<std::string_view> split_plain(std::string_view line, char delimiter) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (;;) {
-        auto pos = line.find(delimiter, start);
-        if (pos == std::string_view::npos) {
-            out.push_back(line.substr(start));
-            return out;
+// Splits lines into fields, reusing its buffers from line to line. A quoted
+// split unescapes enclosed fields ("a ""b""") through the db layer's
+// splitter; a line without a quote splits in place.
+class Fields {
+public:
+    // At most `limit` fields: the last one then holds the rest of the line.
+    const std::vector<std::string_view>& plain(std::string_view line, char delimiter, size_t limit = SIZE_MAX) {
+        fields_.clear();
+        size_t start = 0;
+        for (;;) {
+            auto pos = fields_.size() + 1 < limit ? line.find(delimiter, start) : std::string_view::npos;
+            if (pos == std::string_view::npos) {
+                fields_.push_back(line.substr(start));
+                return fields_;
+            }
+            fields_.push_back(line.substr(start, pos - start));
+            start = pos + 1;
         }
-        out.push_back(line.substr(start, pos - start));
-        start = pos + 1;
     }
-}
+    const std::vector<std::string_view>& quoted(std::string_view line, char delimiter = ',', size_t limit = SIZE_MAX) {
+        if (line.find('"') == std::string_view::npos) return plain(line, delimiter, limit);
+        fields_ = db::split_fields(line, delimiter, '"', scratch_);
+        return fields_;
+    }
+
+private:
+    std::vector<std::string_view> fields_;
+    std::vector<std::string> scratch_;
+};
 
 bool is_blank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// upper_copy(trim_copy(text)) in one pass.
+std::string upper_trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    std::string out(s.substr(b, e - b));
+    for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 // A whole non-negative integer, or nullopt.
@@ -122,25 +147,25 @@ std::string divide(const std::string& num, const std::string& den, const char* w
 template <typename Fn>
 ParsedFile parse_lines(std::string_view content, int skip_lines, Fn&& fn) {
     Collector col;
+    col.out.rows.reserve(size_t(std::count(content.begin(), content.end(), '\n')) + 1);
     Lines lines(content);
     std::string_view line;
     while (lines.next(line)) {
         ++col.out.lines_read;
         if (lines.number() <= skip_lines) continue;
         if (line.empty() || is_blank(line)) continue;
+        // Filled in place; a line passed over or rejected is taken off again.
+        auto& c = col.out.rows.emplace_back();
+        c.line = lines.number();
+        bool keep = false;
         try {
-            StagedContract c;
-            c.line = lines.number();
-            if (fn(line, c)) col.out.rows.push_back(std::move(c));
+            keep = fn(line, c);
         } catch (const LineError& e) {
             col.reject(lines.number(), e.reason, line);
         }
+        if (!keep) col.out.rows.pop_back();
     }
     return std::move(col.out);
-}
-
-std::vector<std::string_view> split_quoted(std::string_view line, std::vector<std::string>& scratch) {
-    return db::split_fields(line, ',', '"', scratch);
 }
 
 void need_fields(const std::vector<std::string_view>& f, size_t n) {
@@ -153,26 +178,35 @@ db::Date expiry_dd_mon_yy(std::string_view text) {
     return *d;
 }
 
-// One row per contract name, in the order of first appearance: the columns of
-// its first line; its lot size the largest of its lines or its last line's;
-// the multiplier and status of its last line (each line of a line-by-line
-// file overwrote them).
-std::vector<StagedContract> group_by_name(const std::vector<StagedContract>& rows, bool largest_lot) {
+// One contract of the file as it is staged: the columns of its first line;
+// its lot size the largest of its lines or its last line's; the multiplier
+// and status of its last line (each line of a line-by-line file overwrote
+// them). Points into the parsed rows.
+struct GroupedContract {
+    const StagedContract* first;
+    const std::string* lotsize;
+    const std::string* cmultiplier;
+    const std::string* status;
+};
+
+// One row per contract name, in the order of first appearance.
+std::vector<GroupedContract> group_by_name(const std::vector<StagedContract>& rows, bool largest_lot) {
     std::unordered_map<std::string_view, size_t> at;
     at.reserve(rows.size());
-    std::vector<StagedContract> out;
+    std::vector<GroupedContract> out;
     out.reserve(rows.size());
     for (const auto& c : rows) {
         auto [it, added] = at.emplace(c.contname, out.size());
         if (added) {
-            out.push_back(c);
+            out.push_back({&c, &c.lotsize, &c.cmultiplier, &c.status});
             continue;
         }
         auto& g = out[it->second];
-        if (!largest_lot || (!c.lotsize.empty() && (g.lotsize.empty() || std::stod(c.lotsize) > std::stod(g.lotsize))))
-            g.lotsize = c.lotsize;
-        g.cmultiplier = c.cmultiplier;
-        g.status = c.status;
+        if (!largest_lot ||
+            (!c.lotsize.empty() && (g.lotsize->empty() || std::stod(c.lotsize) > std::stod(*g.lotsize))))
+            g.lotsize = &c.lotsize;
+        g.cmultiplier = &c.cmultiplier;
+        g.status = &c.status;
     }
     return out;
 }
@@ -185,15 +219,21 @@ void append_copy(std::string& out, std::string_view v, bool null_when_empty) {
         out += "\\N";
         return;
     }
-    for (char ch : v) {
-        switch (ch) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += ch;
+    size_t plain = 0;  // start of the run not yet appended
+    for (size_t i = 0; i < v.size(); ++i) {
+        const char* escaped;
+        switch (v[i]) {
+            case '\\': escaped = "\\\\"; break;
+            case '\t': escaped = "\\t"; break;
+            case '\n': escaped = "\\n"; break;
+            case '\r': escaped = "\\r"; break;
+            default: continue;
         }
+        out.append(v.substr(plain, i - plain));
+        out += escaped;
+        plain = i + 1;
     }
+    out.append(v.substr(plain));
 }
 
 std::string leading_number(std::string_view text) {
@@ -223,12 +263,13 @@ std::string leading_number(std::string_view text) {
 // ---- readers ---------------------------------------------------------------
 
 ParsedFile parse_nse_contract_file(std::string_view content) {
-    std::vector<std::string> scratch;
+    Fields fields;
     return parse_lines(content, 0, [&](std::string_view line, StagedContract& c) {
-        auto f = split_quoted(line, scratch);
+        // Only the first eight fields are read.
+        const auto& f = fields.quoted(line, ',', 9);
         need_fields(f, 8);
-        c.instrument_type = upper_copy(trim_copy(f[1]));
-        c.symbol = upper_copy(trim_copy(f[2]));
+        c.instrument_type = upper_trimmed(f[1]);
+        c.symbol = upper_trimmed(f[2]);
         c.expiry = expiry_dd_mon_yy(f[3]);
         c.lotsize = lot_of(f[7]);
         check_contract(c);
@@ -238,9 +279,9 @@ ParsedFile parse_nse_contract_file(std::string_view content) {
 }
 
 ParsedFile parse_bse_eqd_file(std::string_view content, bool new_layout) {
-    std::vector<std::string> scratch;
+    Fields fields;
     return parse_lines(content, new_layout ? 1 : 0, [&](std::string_view line, StagedContract& c) {
-        auto f = split_quoted(line, scratch);
+        const auto& f = fields.quoted(line);
         need_fields(f, new_layout ? 31 : 16);
         auto product = trim_copy(f[new_layout ? 2 : 1]);
         if (product == "SF") c.instrument_type = "FUTSTK";
@@ -248,9 +289,9 @@ ParsedFile parse_bse_eqd_file(std::string_view content, bool new_layout) {
         else if (product == "IO") c.instrument_type = "OPTIDX";
         else if (product == "SO") c.instrument_type = "OPTSTK";
         else throw LineError{fmt::format("unknown product code \"{}\"", product)};
-        auto asset = upper_copy(trim_copy(f[3]));
+        auto asset = upper_trimmed(f[3]);
         if (new_layout) {
-            c.symbol = upper_copy(trim_copy(f[4]));
+            c.symbol = upper_trimmed(f[4]);
             c.interopsymbol = asset;
         } else {
             c.symbol = asset;
@@ -263,9 +304,9 @@ ParsedFile parse_bse_eqd_file(std::string_view content, bool new_layout) {
 }
 
 ParsedFile parse_bse_cn01_file(std::string_view content, bool iccl_bse_symbol, bool bfo) {
-    std::vector<std::string> scratch;
+    Fields fields;
     return parse_lines(content, 0, [&](std::string_view line, StagedContract& c) {
-        auto f = split_quoted(line, scratch);
+        const auto& f = fields.quoted(line);
         need_fields(f, 22);
         auto product = trim_copy(f[1]);
         if (product == "SF") c.instrument_type = "FUTSTK";
@@ -273,8 +314,8 @@ ParsedFile parse_bse_cn01_file(std::string_view content, bool iccl_bse_symbol, b
         else if (product == "IO") c.instrument_type = "OPTIDX";
         else if (product == "SO") c.instrument_type = "OPTSTK";
         else throw LineError{fmt::format("unknown product code \"{}\"", product)};
-        auto first = upper_copy(trim_copy(f[2]));
-        auto second = upper_copy(trim_copy(f[21]));
+        auto first = upper_trimmed(f[2]);
+        auto second = upper_trimmed(f[21]);
         c.symbol = iccl_bse_symbol ? first : second;
         auto other = iccl_bse_symbol ? second : first;
         c.interopsymbol = bfo ? other : c.symbol;
@@ -288,8 +329,9 @@ ParsedFile parse_bse_cn01_file(std::string_view content, bool iccl_bse_symbol, b
 ParsedFile parse_mcx_file(std::string_view content, std::string_view exchange) {
     const bool mfo = exchange == "MFO";
     const bool bcom = exchange == "BCOM";
+    Fields fields;
     return parse_lines(content, bcom ? 1 : 0, [&](std::string_view line, StagedContract& c) {
-        auto f = split_plain(line, ',');
+        const auto& f = fields.plain(line, ',');
         auto type_raw = f[0];
         if (mfo) {
             auto t = trim_copy(type_raw);
@@ -301,8 +343,8 @@ ParsedFile parse_mcx_file(std::string_view content, std::string_view exchange) {
             return false;
         }
         need_fields(f, mfo ? 19 : 50);
-        c.instrument_type = upper_copy(trim_copy(type_raw));
-        c.symbol = upper_copy(trim_copy(f[4]));
+        c.instrument_type = upper_trimmed(type_raw);
+        c.symbol = upper_trimmed(f[4]);
         auto exp = trim_copy(f[9]);
         auto d = mfo ? ParseDdMonYyyy(exp) : ParseDdMonYy(exp);
         if (!d) throw LineError{fmt::format("expiry \"{}\" is not a date", exp)};
@@ -328,18 +370,19 @@ ParsedFile parse_mcx_file(std::string_view content, std::string_view exchange) {
 ParsedFile parse_ncom_file(std::string_view content) {
     using namespace std::chrono;
     const sys_days epoch = sys_days(year_month_day{year(1980), January, day(1)});
+    Fields fields, lot_parts;
     return parse_lines(content, 1, [&](std::string_view line, StagedContract& c) {
-        auto f = split_plain(line, '|');
+        const auto& f = fields.plain(line, '|');
         need_fields(f, 59);
         auto code = std::string(f[2]);
         auto kind = code.substr(0, 3);
         if ((kind != "FUT" && kind != "OPT") || f[3] == "11NSETEST") return false;
         c.instrument_type = kind + "COM";
-        c.symbol = upper_copy(trim_copy(f[3]));
+        c.symbol = upper_trimmed(f[3]);
         auto secs = whole_number(f[6]);
         if (!secs) throw LineError{fmt::format("expiry \"{}\" is not a number of seconds", trim_copy(f[6]))};
         c.expiry = year_month_day(epoch + days(std::stoll(*secs) / 86400));
-        auto parts = split_plain(f[58], ';');
+        const auto& parts = lot_parts.plain(f[58], ';');
         if (parts.size() < 2) throw LineError{"field 58 holds no \";\""};
         auto a = decimal_number(parts[0]), b = decimal_number(parts[1]);
         if (!a || !b) throw LineError{fmt::format("lot size parts \"{}\" are not numbers", std::string(f[58]))};
@@ -354,11 +397,12 @@ ParsedFile parse_ncom_file(std::string_view content) {
 }
 
 ParsedFile parse_ncdex_file(std::string_view content) {
+    Fields fields;
     return parse_lines(content, 0, [&](std::string_view line, StagedContract& c) {
-        auto f = split_plain(line, ',');
+        const auto& f = fields.plain(line, ',');
         need_fields(f, 14);
-        c.instrument_type = upper_copy(trim_copy(f[1]));
-        c.symbol = upper_copy(trim_copy(f[2]));
+        c.instrument_type = upper_trimmed(f[1]);
+        c.symbol = upper_trimmed(f[2]);
         auto exp = trim_copy(f[3]);
         auto d = ParseDdMonYy(exp);
         if (!d) d = ParseDdMonYyyy(exp);
@@ -373,12 +417,13 @@ ParsedFile parse_ncdex_file(std::string_view content) {
 }
 
 ParsedFile parse_icex_file(std::string_view content) {
+    Fields fields;
     return parse_lines(content, 1, [&](std::string_view line, StagedContract& c) {
-        auto f = split_plain(line, ',');
+        const auto& f = fields.plain(line, ',');
         if (trim_copy(f[0]) != "0") return false;  // futures only
         need_fields(f, 13);
         c.instrument_type = "FUTCOM";
-        c.symbol = upper_copy(trim_copy(f[3]));
+        c.symbol = upper_trimmed(f[3]);
         auto exp = trim_copy(f[9]);
         auto d = db::parse_date_format(exp, "DDMMYYYY");
         if (!d || exp.size() != 8) throw LineError{fmt::format("expiry \"{}\" is not a date (ddmmyyyy)", exp)};
@@ -390,13 +435,30 @@ ParsedFile parse_icex_file(std::string_view content) {
         c.priceunit = trim_copy(f[11]);
         c.qty = trim_copy(f[12]);
         c.mkttype = "F";
-        c.uniqueid = upper_copy(trim_copy(f[1]));
+        c.uniqueid = upper_trimmed(f[1]);
         if (c.uniqueid.size() > 10) throw LineError{fmt::format("contract id \"{}\" is too long", c.uniqueid)};
         return true;
     });
 }
 
 // ---- applying --------------------------------------------------------------
+
+namespace {
+
+// The staged contracts that the master lacks for the exchange ($1), expiring
+// after $2 when given. {0} is the contract table, {1} an ON CONFLICT clause.
+constexpr const char* kInsertMissing =
+    "INSERT INTO {0} (exchange, instrument_type, symbol, expirydate, contname, lotsize, interopsymbol, cmultiplier, "
+    "strike, opttype, multinum, multideno, priceunit, qty, delvlot, delvunit, mkttype, status, uniqueid) "
+    "SELECT $1::text, g.instrument_type, g.symbol, g.expirydate, g.contname, g.lotsize, g.interopsymbol, "
+    "g.cmultiplier, g.strike, g.opttype, g.multinum, g.multideno, g.priceunit, g.qty, g.delvlot, g.delvunit, "
+    "g.mkttype, g.status, g.uniqueid "
+    "FROM contract_stage g "
+    "WHERE ($2::date IS NULL OR g.expirydate > $2::date) "
+    "AND NOT EXISTS (SELECT 1 FROM {0} c WHERE c.contname = g.contname AND COALESCE(c.exchange, 'NFO') = $1::text) "
+    "{1}";
+
+}  // namespace
 
 ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>& rows, const ApplyPolicy& pol) {
     auto& con = s.db();
@@ -408,33 +470,32 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
         if (!con.exec("SELECT to_regclass($1) IS NULL", {std::string("pg_temp.") + t}).value<bool>())
             con.exec(std::string("DROP TABLE pg_temp.") + t);
     con.exec(
-        "CREATE TEMPORARY TABLE contract_stage (line bigint, instrument_type text, symbol text, expirydate date, "
+        "CREATE TEMPORARY TABLE contract_stage (instrument_type text, symbol text, expirydate date, "
         "contname text, lotsize numeric, interopsymbol text, cmultiplier numeric, strike numeric, opttype text, "
         "multinum numeric, multideno numeric, priceunit text, qty text, delvlot numeric, delvunit text, "
         "mkttype text, status text, uniqueid text) ON COMMIT DROP");
-    // Planned with real row counts, the joins below hash instead of looping.
     auto grouped = group_by_name(rows, pol.largest_lot);
     con.copy_in("COPY contract_stage FROM STDIN", [&](const db::Connection::CopyWriter& write) {
         std::string buf;
-        for (const auto& c : grouped) {
+        for (const auto& g : grouped) {
+            const auto& c = *g.first;
             buf.clear();
-            buf += std::to_string(c.line);
-            for (const std::string* v : {&c.instrument_type, &c.symbol}) {
-                buf += '\t';
-                append_copy(buf, *v);
-            }
+            append_copy(buf, c.instrument_type);
             buf += '\t';
-            buf += db::iso_date(c.expiry);
-            for (const std::string* v :
-                 {&c.contname, &c.lotsize, &c.interopsymbol, &c.cmultiplier, &c.strike, &c.opttype, &c.multinum,
-                  &c.multideno, &c.priceunit, &c.qty, &c.delvlot, &c.delvunit, &c.mkttype, &c.status, &c.uniqueid}) {
+            append_copy(buf, c.symbol);
+            fmt::format_to(std::back_inserter(buf), "\t{:04d}-{:02d}-{:02d}", int(c.expiry.year()),
+                           unsigned(c.expiry.month()), unsigned(c.expiry.day()));
+            for (const std::string* v : {&c.contname, g.lotsize, &c.interopsymbol, g.cmultiplier, &c.strike,
+                                         &c.opttype, &c.multinum, &c.multideno, &c.priceunit, &c.qty, &c.delvlot,
+                                         &c.delvunit, &c.mkttype, g.status, &c.uniqueid}) {
                 buf += '\t';
                 append_copy(buf, *v);
             }
             write(buf);
         }
     });
-    con.exec("ANALYZE contract_stage");
+    // No ANALYZE: the planner sizes the stage from its pages, which is enough
+    // to hash the joins below, and analyzing took longer than the joins.
     if (pol.update_lot_size || pol.update_multiplier || pol.update_status) {
         std::vector<std::string> sets, differs;
         if (pol.update_lot_size) {
@@ -457,22 +518,23 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
                         .affected();
     }
     if (pol.insert_new) {
-        r.inserted =
-            con.exec(fmt::format(
-                         "INSERT INTO {0} (exchange, instrument_type, symbol, expirydate, contname, lotsize, "
-                         "interopsymbol, cmultiplier, strike, opttype, multinum, multideno, priceunit, qty, delvlot, "
-                         "delvunit, mkttype, status, uniqueid) "
-                         "SELECT $1::text, g.instrument_type, g.symbol, g.expirydate, g.contname, g.lotsize, "
-                         "g.interopsymbol, g.cmultiplier, g.strike, g.opttype, g.multinum, g.multideno, g.priceunit, "
-                         "g.qty, g.delvlot, g.delvunit, g.mkttype, g.status, g.uniqueid "
-                         "FROM contract_stage g "
-                         "WHERE ($2::date IS NULL OR g.expirydate > $2::date) "
-                         "AND NOT EXISTS (SELECT 1 FROM {0} c WHERE c.contname = g.contname "
-                         "                AND COALESCE(c.exchange, 'NFO') = $1::text) "
-                         "ON CONFLICT DO NOTHING",
-                         contracts),
-                     {pol.exchange, pol.insert_after})
+        // The missing contracts go in without ON CONFLICT, whose per-row
+        // speculative insertion costs more than the insert itself. Only a
+        // contract another session adds meanwhile can clash; then the insert
+        // runs again, passing over what exists.
+        auto insert = [&](std::string_view on_conflict) {
+            return con.exec(fmt::format(kInsertMissing, contracts, on_conflict), {pol.exchange, pol.insert_after})
                 .affected();
+        };
+        db::Transaction attempt(con);
+        try {
+            r.inserted = insert("");
+            attempt.commit();
+        } catch (const db::Error& e) {
+            if (!e.is_unique_violation()) throw;
+            attempt.rollback();
+            r.inserted = insert("ON CONFLICT DO NOTHING");
+        }
     }
     if (pol.copy_sensex_to_nfo) {
         con.exec(fmt::format(
@@ -502,10 +564,15 @@ bool read_file(const std::string& path, std::string& content) {
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    content = ss.str();
-    return true;
+    // Read straight into a string of the file's size, not through a stream
+    // buffer and a copy.
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    content.resize(size);
+    in.read(content.data(), std::streamsize(size));
+    content.resize(size_t(in.gcount()));
+    if (in) content.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());  // it grew
+    return !in.bad();
 }
 
 }  // namespace

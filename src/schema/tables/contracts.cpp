@@ -44,11 +44,13 @@ void declare_contract_tables(Catalogue& c) {
                          {.name = "MKTTYPE", .type = "varchar(1)"},
                          {.name = "STATUS", .type = "varchar(20)"}},
              // The upgrader lower-cases index text, so the NFO default is
-             // written upper('nfo') to survive it.
+             // written upper('nfo') to survive it. Every index here costs the
+             // contract import on each added row: queries match the exchange
+             // as COALESCE(EXCHANGE, 'NFO'), which an index on the bare
+             // column can't serve, so there is none on EXCHANGE.
              .indexes = {{.name = "CONTRACTS_NAME_EXCHANGE",
                           .columns = {"CONTNAME", "(COALESCE(EXCHANGE, UPPER('nfo')))"},
-                          .unique = true},
-                         {.name = "CONTRACTS_EXCHANGE_EXPIRY", .columns = {"EXCHANGE", "EXPIRYDATE"}}},
+                          .unique = true}},
              .family = "contracts"});
     c.table({.name = "FOINSTRUMENTS",
              .columns = {{.name = "INSTRUMENT_TYPE", .type = "varchar(10)"},
