@@ -4,13 +4,13 @@
 #include "masters/contracts/contract_name.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <set>
-#include <unordered_map>
 
 namespace tarvex::contracts {
 
@@ -178,6 +178,12 @@ db::Date expiry_dd_mon_yy(std::string_view text) {
     return *d;
 }
 
+const CommodityColumns kNoCommodityColumns;
+
+const CommodityColumns& commodity_of(const StagedContract& c) {
+    return c.commodity ? *c.commodity : kNoCommodityColumns;
+}
+
 // One contract of the file as it is staged: the columns of its first line;
 // its lot size the largest of its lines or its last line's; the multiplier
 // and status of its last line (each line of a line-by-line file overwrote
@@ -189,24 +195,29 @@ struct GroupedContract {
     const std::string* status;
 };
 
-// One row per contract name, in the order of first appearance.
+// One row per contract name, in the order of first appearance. The names are
+// found again through an open-addressing table of indexes into the result.
 std::vector<GroupedContract> group_by_name(const std::vector<StagedContract>& rows, bool largest_lot) {
-    std::unordered_map<std::string_view, size_t> at;
-    at.reserve(rows.size());
     std::vector<GroupedContract> out;
     out.reserve(rows.size());
+    const size_t mask = std::bit_ceil(rows.size() * 2 + 1) - 1;
+    std::vector<uint32_t> slots(mask + 1, 0);  // 0 is free, else index + 1
+    const std::hash<std::string_view> hash;
     for (const auto& c : rows) {
-        auto [it, added] = at.emplace(c.contname, out.size());
-        if (added) {
-            out.push_back({&c, &c.lotsize, &c.cmultiplier, &c.status});
+        size_t i = hash(c.contname) & mask;
+        while (slots[i] && out[slots[i] - 1].first->contname != c.contname) i = (i + 1) & mask;
+        const auto& m = commodity_of(c);
+        if (!slots[i]) {
+            slots[i] = uint32_t(out.size() + 1);
+            out.push_back({&c, &c.lotsize, &m.cmultiplier, &m.status});
             continue;
         }
-        auto& g = out[it->second];
+        auto& g = out[slots[i] - 1];
         if (!largest_lot ||
             (!c.lotsize.empty() && (g.lotsize->empty() || std::stod(c.lotsize) > std::stod(*g.lotsize))))
             g.lotsize = &c.lotsize;
-        g.cmultiplier = &c.cmultiplier;
-        g.status = &c.status;
+        g.cmultiplier = &m.cmultiplier;
+        g.status = &m.status;
     }
     return out;
 }
@@ -352,15 +363,16 @@ ParsedFile parse_mcx_file(std::string_view content, std::string_view exchange) {
         c.lotsize = lot_of(f[18]);
         check_contract(c);
         if (!mfo) {
-            c.multinum = c.multideno = "1";
-            c.priceunit = trim_copy(f[12]);
-            c.qty = c.delvunit = trim_copy(f[13]);
-            c.delvlot = c.lotsize;
-            c.mkttype = "F";
-            c.cmultiplier = divide(leading_number(f[48]), leading_number(f[49]), "the multiplier (field 49)");
+            auto& m = c.commodity_columns();
+            m.multinum = m.multideno = "1";
+            m.priceunit = trim_copy(f[12]);
+            m.qty = m.delvunit = trim_copy(f[13]);
+            m.delvlot = c.lotsize;
+            m.mkttype = "F";
+            m.cmultiplier = divide(leading_number(f[48]), leading_number(f[49]), "the multiplier (field 49)");
             if (bcom) {
-                c.strike = leading_number(f[8]);
-                c.opttype = trim_copy(f[7]).empty() ? "FX" : std::string(f[7]);
+                m.strike = leading_number(f[8]);
+                m.opttype = trim_copy(f[7]).empty() ? "FX" : std::string(f[7]);
             }
         }
         return true;
@@ -388,10 +400,11 @@ ParsedFile parse_ncom_file(std::string_view content) {
         if (!a || !b) throw LineError{fmt::format("lot size parts \"{}\" are not numbers", std::string(f[58]))};
         c.lotsize = divide(*b, *a, "the lot size (field 58)");
         check_contract(c);
-        c.cmultiplier = c.multinum = c.multideno = "1";
-        c.strike = "0";
-        c.opttype = "FX";
-        c.status = code;
+        auto& m = c.commodity_columns();
+        m.cmultiplier = m.multinum = m.multideno = "1";
+        m.strike = "0";
+        m.opttype = "FX";
+        m.status = code;
         return true;
     });
 }
@@ -411,7 +424,8 @@ ParsedFile parse_ncdex_file(std::string_view content) {
         c.expiry = *d;
         c.lotsize = lot_of(f[13]);
         check_contract(c);
-        c.cmultiplier = divide(leading_number(f[7]), leading_number(f[8]), "the multiplier (field 8)");
+        c.commodity_columns().cmultiplier =
+            divide(leading_number(f[7]), leading_number(f[8]), "the multiplier (field 8)");
         return true;
     });
 }
@@ -430,13 +444,14 @@ ParsedFile parse_icex_file(std::string_view content) {
         c.expiry = *d;
         c.lotsize = "1";
         check_contract(c);
-        c.cmultiplier = leading_number(f[10]);
-        c.multinum = c.multideno = "1";
-        c.priceunit = trim_copy(f[11]);
-        c.qty = trim_copy(f[12]);
-        c.mkttype = "F";
-        c.uniqueid = upper_trimmed(f[1]);
-        if (c.uniqueid.size() > 10) throw LineError{fmt::format("contract id \"{}\" is too long", c.uniqueid)};
+        auto& m = c.commodity_columns();
+        m.cmultiplier = leading_number(f[10]);
+        m.multinum = m.multideno = "1";
+        m.priceunit = trim_copy(f[11]);
+        m.qty = trim_copy(f[12]);
+        m.mkttype = "F";
+        m.uniqueid = upper_trimmed(f[1]);
+        if (m.uniqueid.size() > 10) throw LineError{fmt::format("contract id \"{}\" is too long", m.uniqueid)};
         return true;
     });
 }
@@ -479,15 +494,16 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
         std::string buf;
         for (const auto& g : grouped) {
             const auto& c = *g.first;
+            const auto& m = commodity_of(c);
             buf.clear();
             append_copy(buf, c.instrument_type);
             buf += '\t';
             append_copy(buf, c.symbol);
             fmt::format_to(std::back_inserter(buf), "\t{:04d}-{:02d}-{:02d}", int(c.expiry.year()),
                            unsigned(c.expiry.month()), unsigned(c.expiry.day()));
-            for (const std::string* v : {&c.contname, g.lotsize, &c.interopsymbol, g.cmultiplier, &c.strike,
-                                         &c.opttype, &c.multinum, &c.multideno, &c.priceunit, &c.qty, &c.delvlot,
-                                         &c.delvunit, &c.mkttype, g.status, &c.uniqueid}) {
+            for (const std::string* v : {&c.contname, g.lotsize, &c.interopsymbol, g.cmultiplier, &m.strike,
+                                         &m.opttype, &m.multinum, &m.multideno, &m.priceunit, &m.qty, &m.delvlot,
+                                         &m.delvunit, &m.mkttype, g.status, &m.uniqueid}) {
                 buf += '\t';
                 append_copy(buf, *v);
             }

@@ -13,6 +13,7 @@
 #include "common/session.h"
 #include "db/bulk_load.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,14 +21,27 @@
 
 namespace tarvex::contracts {
 
+// Columns that only the commodity layouts fill.
+struct CommodityColumns {
+    std::string cmultiplier, strike, opttype, multinum, multideno, priceunit, qty, delvlot, delvunit, mkttype,
+        status, uniqueid;
+};
+
 // One contract as a reader found it. Numbers are decimal texts; empty is null.
 struct StagedContract {
     long line = 0;
     std::string instrument_type, symbol, contname, interopsymbol;
     db::Date expiry{};
     std::string lotsize;
-    std::string cmultiplier, strike, opttype, multinum, multideno, priceunit, qty, delvlot, delvunit, mkttype,
-        status, uniqueid;
+    // Null while every commodity column is empty: the large equity files then
+    // carry one pointer per contract instead of twelve empty texts.
+    std::unique_ptr<CommodityColumns> commodity;
+
+    // The commodity columns, made on first use.
+    CommodityColumns& commodity_columns() {
+        if (!commodity) commodity = std::make_unique<CommodityColumns>();
+        return *commodity;
+    }
 };
 
 struct ParsedFile {
