@@ -490,26 +490,42 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
         "multinum numeric, multideno numeric, priceunit text, qty text, delvlot numeric, delvunit text, "
         "mkttype text, status text, uniqueid text) ON COMMIT DROP");
     auto grouped = group_by_name(rows, pol.largest_lot);
-    con.copy_in("COPY contract_stage FROM STDIN", [&](const db::Connection::CopyWriter& write) {
-        std::string buf;
-        for (const auto& g : grouped) {
-            const auto& c = *g.first;
-            const auto& m = commodity_of(c);
-            buf.clear();
-            append_copy(buf, c.instrument_type);
-            buf += '\t';
-            append_copy(buf, c.symbol);
-            fmt::format_to(std::back_inserter(buf), "\t{:04d}-{:02d}-{:02d}", int(c.expiry.year()),
-                           unsigned(c.expiry.month()), unsigned(c.expiry.day()));
-            for (const std::string* v : {&c.contname, g.lotsize, &c.interopsymbol, g.cmultiplier, &m.strike,
-                                         &m.opttype, &m.multinum, &m.multideno, &m.priceunit, &m.qty, &m.delvlot,
-                                         &m.delvunit, &m.mkttype, g.status, &m.uniqueid}) {
-                buf += '\t';
-                append_copy(buf, *v);
-            }
-            write(buf);
-        }
-    });
+    // Files without commodity columns send only the others; the rest of the
+    // stage stays null.
+    const bool commodity =
+        std::any_of(rows.begin(), rows.end(), [](const StagedContract& c) { return c.commodity != nullptr; });
+    con.copy_in(std::string("COPY contract_stage (instrument_type, symbol, expirydate, contname, lotsize, "
+                            "interopsymbol") +
+                    (commodity ? ", cmultiplier, strike, opttype, multinum, multideno, priceunit, qty, delvlot, "
+                                 "delvunit, mkttype, status, uniqueid"
+                               : "") +
+                    ") FROM STDIN",
+                [&](const db::Connection::CopyWriter& write) {
+                    std::string buf;
+                    for (const auto& g : grouped) {
+                        const auto& c = *g.first;
+                        buf.clear();
+                        append_copy(buf, c.instrument_type);
+                        buf += '\t';
+                        append_copy(buf, c.symbol);
+                        fmt::format_to(std::back_inserter(buf), "\t{:04d}-{:02d}-{:02d}", int(c.expiry.year()),
+                                       unsigned(c.expiry.month()), unsigned(c.expiry.day()));
+                        for (const std::string* v : {&c.contname, g.lotsize, &c.interopsymbol}) {
+                            buf += '\t';
+                            append_copy(buf, *v);
+                        }
+                        if (commodity) {
+                            const auto& m = commodity_of(c);
+                            for (const std::string* v : {g.cmultiplier, &m.strike, &m.opttype, &m.multinum,
+                                                         &m.multideno, &m.priceunit, &m.qty, &m.delvlot, &m.delvunit,
+                                                         &m.mkttype, g.status, &m.uniqueid}) {
+                                buf += '\t';
+                                append_copy(buf, *v);
+                            }
+                        }
+                        write(buf);
+                    }
+                });
     // No ANALYZE: the planner sizes the stage from its pages, which is enough
     // to hash the joins below, and analyzing took longer than the joins.
     if (pol.update_lot_size || pol.update_multiplier || pol.update_status) {
