@@ -526,8 +526,13 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
                         write(buf);
                     }
                 });
-    // No ANALYZE: the planner sizes the stage from its pages, which is enough
-    // to hash the joins below, and analyzing took longer than the joins.
+    // Planned with the stage's real row count and expiry spread, the joins
+    // below hash instead of looping over a master whose statistics are stale
+    // (say, gathered while it held other exchanges). A small sample of the two
+    // columns they filter on is enough; analyzing every column took longer
+    // than the joins.
+    con.exec("ALTER TABLE contract_stage ALTER contname SET STATISTICS 10, ALTER expirydate SET STATISTICS 10");
+    con.exec("ANALYZE contract_stage (contname, expirydate)");
     if (pol.update_lot_size || pol.update_multiplier || pol.update_status) {
         std::vector<std::string> sets, differs;
         if (pol.update_lot_size) {
