@@ -185,7 +185,7 @@ long long Connection::copy_in(std::string_view copy_sql, const std::function<voi
 }
 
 long long Connection::next_value(std::string_view qualified_sequence) {
-    return exec(fmt::format("SELECT nextval('{}')", std::string(qualified_sequence))).value<long long>();
+    return exec("SELECT nextval($1::regclass)", {std::string(qualified_sequence)}).value<long long>();
 }
 
 std::string Connection::server_version() const { return std::to_string(PQserverVersion(conn_)); }
@@ -216,6 +216,13 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
+    // A statement failed inside this transaction and the failure was caught:
+    // the server would turn COMMIT into a silent ROLLBACK. Undo this guard's
+    // work and say so rather than report the work as saved.
+    if (PQtransactionStatus(con_.conn_) == PQTRANS_INERROR) {
+        rollback();
+        throw Error("25P02", "an earlier statement of the transaction failed; its work was rolled back");
+    }
     done_ = true;
     --con_.depth_;
     if (savepoint_.empty())

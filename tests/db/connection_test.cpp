@@ -98,6 +98,41 @@ TEST_F(ConnectionTest, InnerGuardUndoesOnlyItsOwnWork) {
     EXPECT_EQ(r.value<std::string>(), "OUTER");
 }
 
+TEST_F(ConnectionTest, CommitAfterACaughtFailureRollsBackAndSaysSo) {
+    // Outermost guard: the server would answer COMMIT with a silent ROLLBACK.
+    {
+        Transaction tx(con());
+        con().exec("INSERT INTO " + table("T1") + " (code) VALUES ('LOST')");
+        EXPECT_THROW(con().exec("INSERT INTO " + table("T1") + " (n) VALUES ('x')"), Error);
+        try {
+            tx.commit();
+            FAIL() << "commit reported success";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.sqlstate(), "25P02");
+        }
+    }
+    EXPECT_FALSE(con().in_transaction());
+    // Inner guard: its work is undone and the outer transaction stays usable.
+    {
+        Transaction outer(con());
+        con().exec("INSERT INTO " + table("T1") + " (code) VALUES ('KEPT')");
+        {
+            Transaction inner(con());
+            con().exec("INSERT INTO " + table("T1") + " (code) VALUES ('INNER')");
+            EXPECT_THROW(con().exec("INSERT INTO " + table("T1") + " (n) VALUES ('x')"), Error);
+            EXPECT_THROW(inner.commit(), Error);
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(con().exec("SELECT string_agg(code, ',') FROM " + table("T1")).value<std::string>(), "KEPT");
+}
+
+TEST_F(ConnectionTest, NextValueTakesTheQuotedSequenceName) {
+    con().exec("CREATE SEQUENCE " + table("Odd'Seq") + " START 41");
+    EXPECT_EQ(con().next_value(table("Odd'Seq")), 41);
+    EXPECT_EQ(con().next_value(table("Odd'Seq")), 42);
+}
+
 TEST_F(ConnectionTest, BulkLoadWithABadLineLoadsNothingAndNamesTheLine) {
     LoadLayout layout{.table = table("T1"),
                       .columns = {{.name = "CODE", .field = 1, .max_width = 10, .required = true},

@@ -68,6 +68,24 @@ TEST_F(ExpenseSchedule, RowsPerClientAndHeadRoundTrip) {
     EXPECT_EQ(text(LoadSchedule(session(), "C001")), "C001|EXP-01|1|01-01-2000|31-12-2050|30|Y\n");
 }
 
+TEST_F(ExpenseSchedule, HeadsOfOnePeriodKeepTheirOwnRows) {
+    // Both heads take the default period: saving, and saving the same grid
+    // again, must keep two rows with their own heads and amounts.
+    ScheduleRow a = *HeadDefaults(session(), "EXP-01"), b = *HeadDefaults(session(), "EXP-02");
+    a.CLIENTCD = b.CLIENTCD = "C001";
+    ScriptedPrompter p;
+    SaveSchedule(session(), {a, b}, p);
+    SaveSchedule(session(), {a, b}, p);
+    EXPECT_EQ(text(LoadSchedule(session(), "C001")),
+              "C001|EXP-01|1|01-01-2000|31-12-2050|25.56|Y\nC001|EXP-02|2|01-01-2000|31-12-2050|300|N\n");
+    // A stored row changed in the grid changes only itself.
+    auto loaded = LoadSchedule(session(), "C001");
+    loaded[1].CHARGES = "310";
+    SaveSchedule(session(), loaded, p);
+    EXPECT_EQ(text(LoadSchedule(session(), "C001")),
+              "C001|EXP-01|1|01-01-2000|31-12-2050|25.56|Y\nC001|EXP-02|2|01-01-2000|31-12-2050|310|N\n");
+}
+
 TEST_F(ExpenseSchedule, BadDateInTheGridSavesNoRowOfThePass) {
     ScheduleRow a = *HeadDefaults(session(), "EXP-01"), b = a;
     a.CLIENTCD = "C001";

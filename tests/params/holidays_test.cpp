@@ -32,6 +32,28 @@ protected:
     }
 };
 
+// Records whether a transaction was open on the connection at each message.
+class WatchingPrompter : public ScriptedPrompter {
+public:
+    explicit WatchingPrompter(db::Connection& con) : con_(con) {}
+    void show(MsgKind kind, std::string_view text) override {
+        open_during_message = open_during_message || con_.in_transaction();
+        ScriptedPrompter::show(kind, text);
+    }
+    bool open_during_message = false;
+
+private:
+    db::Connection& con_;
+};
+
+TEST_F(HolidayCalendar, RefusedDayIsReportedAfterItsTransactionEnds) {
+    WatchingPrompter p(con());
+    EXPECT_FALSE(SaveHoliday(session(), {"26-01-2024", "AGAIN", ""}, p));
+    EXPECT_TRUE(p.saw("Update not allowed ! Delete First to change!"));
+    EXPECT_FALSE(p.open_during_message);
+    EXPECT_FALSE(con().in_transaction());
+}
+
 TEST_F(HolidayCalendar, ImportReplacesReasonsAndTheLaterLineWins) {
     ScriptedPrompter p;
     int n = ImportHolidayFile(session(), file("Date,Reason\r\n26-01-2024,REPUBLIC DAY\r\n15-08-2024,FIRST,extra\r\n"

@@ -115,7 +115,10 @@ TEST_F(PostingAndHeads, CommoditySegmentsAreCopiedOnceInOneRun) {
     con().exec("INSERT INTO " + table("PARTYMST_FIXES") + " (par_code, exchange) VALUES ('C1','NFO'), ('C2','NFO'),"
                " ('C3','BFO'), ('C2','NCOM')");
     ScriptedPrompter p;
-    EXPECT_TRUE(EnableCommoditySegments(session(), p));
+    EXPECT_THROW(EnableCommoditySegments(session(), "wrong", "mcx", p), std::runtime_error);
+    EXPECT_THROW(EnableCommoditySegments(session(), "", "", p), std::runtime_error);
+    EXPECT_EQ(value("SELECT count(*) FROM " + table("PARA_FIXES")), "1");
+    EXPECT_TRUE(EnableCommoditySegments(session(), "mcx", "mcx", p));
     EXPECT_TRUE(p.saw("Successfully Inserted"));
     EXPECT_EQ(value("SELECT string_agg(exchange || ':' || staxcd, ',' ORDER BY exchange) FROM " + table("PARA_FIXES")),
               "BCOM:BTAX,BFO:BTAX,NCOM:BTAX");
@@ -123,7 +126,7 @@ TEST_F(PostingAndHeads, CommoditySegmentsAreCopiedOnceInOneRun) {
                     table("PARTYMST_FIXES")),
               "C1:BCOM,C1:NCOM,C1:NFO,C2:BCOM,C2:NCOM,C2:NFO,C3:BFO");
     ScriptedPrompter again;
-    EXPECT_FALSE(EnableCommoditySegments(session(), again));
+    EXPECT_FALSE(EnableCommoditySegments(session(), "mcx", "mcx", again));
     EXPECT_TRUE(again.shown.empty());
 }
 

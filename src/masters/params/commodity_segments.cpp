@@ -1,6 +1,7 @@
 #include "masters/params/commodity_segments.h"
 
 #include <fmt/format.h>
+#include <stdexcept>
 #include <set>
 
 namespace tarvex::masters::params {
@@ -115,7 +116,10 @@ bool AccessPasswordMatches(const std::string& typed, const std::string& configur
     return !configured.empty() && typed == configured;
 }
 
-bool EnableCommoditySegments(Session& s, Prompter& p) {
+bool EnableCommoditySegments(Session& s, const std::string& typed_password, const std::string& access_password,
+                             Prompter& p) {
+    if (!AccessPasswordMatches(typed_password, access_password))
+        throw std::runtime_error("The access password does not match.");
     const std::string para = s.table("PARA_FIXES"), party = s.table("PARTYMST_FIXES");
     db::Transaction tx(s.db());
     if (!s.db().exec("SELECT 1 FROM " + para + " WHERE exchange = 'BCOM'").empty()) return false;

@@ -134,10 +134,15 @@ void SaveSchedule(Session& s, const std::vector<ScheduleRow>& rows, Prompter& p)
         if (r.CLIENTCD.empty()) continue;
         db::Date from = grid_date(r.DATEFROM, i + 1, "Date From");
         db::Date to = grid_date(r.DATETO, i + 1, "Date To");
+        // A client usually holds several heads over the same period: a grid
+        // row updates only its own stored row (a row not yet stored: the
+        // stored row of its head), never the other heads of the period.
         auto updated = con.exec("UPDATE " + t +
                                     " SET exptype = $4, expno = $5::numeric, charges = $6::numeric, staxflag = $7"
-                                    " WHERE clientcd = $1 AND datefrom = $2 AND dateto = $3",
-                                {r.CLIENTCD, from, to, r.EXPTYPE, r.EXPNO, r.CHARGES, r.STAXFLAG});
+                                    " WHERE clientcd = $1 AND datefrom = $2 AND dateto = $3"
+                                    " AND CASE WHEN $8::bigint IS NULL THEN exptype IS NOT DISTINCT FROM $4"
+                                    " ELSE row_id = $8::bigint END",
+                                {r.CLIENTCD, from, to, r.EXPTYPE, r.EXPNO, r.CHARGES, r.STAXFLAG, r.row_id});
         if (updated.affected() == 0)
             con.exec("INSERT INTO " + t +
                          " (clientcd, exptype, expno, datefrom, dateto, charges, staxflag)"

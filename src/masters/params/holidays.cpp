@@ -34,6 +34,7 @@ bool SaveHoliday(Session& s, const HolidayInput& in, Prompter& p) {
     db::Transaction tx(s.db());
     auto have = s.db().exec(fmt::format("SELECT 1 FROM {} WHERE {}", s.table("HOLIDAY"), kSameDay), {day, in.exchange});
     if (!have.empty()) {
+        tx.rollback();
         p.validate("Update not allowed ! Delete First to change!");
         return false;
     }
@@ -43,6 +44,7 @@ bool SaveHoliday(Session& s, const HolidayInput& in, Prompter& p) {
     } catch (const db::Error& e) {
         // Another workstation added the same day meanwhile.
         if (!e.is_unique_violation()) throw;
+        tx.rollback();
         p.validate("Update not allowed ! Delete First to change!");
         return false;
     }

@@ -56,28 +56,37 @@ struct Parsed {
     Rejects rejects;
 };
 
+// Dates of a file read once per distinct text and form (a file carries a
+// handful of distinct dates).
+class DateCache {
+public:
+    std::optional<db::Date> operator()(std::string_view text, std::string_view form) {
+        auto& seen = form == "DD-MON-YYYY" ? mon_ : other_[std::string(form)];
+        auto it = seen.find(text);
+        if (it == seen.end()) it = seen.emplace(std::string(text), prices::parse_file_date(text, form)).first;
+        return it->second;
+    }
+
+private:
+    using Seen = std::map<std::string, std::optional<db::Date>, std::less<>>;
+    Seen mon_;
+    std::map<std::string, Seen> other_;
+};
+
 Parsed parse_cn(const PriceFile& f, const db::Date& trade, const CnLayout& L) {
     Parsed out;
-    // A file carries a handful of distinct dates: each text is read once.
-    std::map<std::pair<std::string, std::string_view>, std::optional<db::Date>, std::less<>> dates;
-    auto parse_file_date = [&](const std::string& text, std::string_view form) {
-        auto [it, fresh] = dates.try_emplace({text, form});
-        if (fresh) it->second = prices::parse_file_date(text, form);
-        return it->second;
-    };
+    out.rows.reserve(f.lines.size());
+    DateCache parse_file_date;
+    std::vector<std::string_view> fields;
+    std::vector<std::string> scratch;   // unquoted fields the views point into
     for (size_t i = 0; i < f.lines.size(); ++i) {
         long n = long(i) + 1;
         const auto& text = f.lines[i];
         if (trim(text).empty()) continue;
-        std::vector<std::string> fields;
-        if (L.line_reader) {
-            for (auto v : split_plain(text)) fields.emplace_back(v);
-        } else {
-            fields = split_quoted(text);
-        }
-        auto field = [&](int k) -> std::string {
+        fields = L.line_reader ? split_plain(text) : db::split_fields(text, ',', '"', scratch);
+        auto field = [&](int k) -> std::string_view {
             if (size_t(k) > fields.size()) return {};
-            return L.line_reader ? fields[size_t(k - 1)] : std::string(trim(fields[size_t(k - 1)]));
+            return L.line_reader ? fields[size_t(k - 1)] : trim(fields[size_t(k - 1)]);
         };
         if (fields.size() < 19) {
             out.rejects.add(n, fmt::format("{} fields where the layout needs at least 19", fields.size()), text);
@@ -126,17 +135,17 @@ Parsed parse_cn(const PriceFile& f, const db::Date& trade, const CnLayout& L) {
             out.rejects.add(n, fmt::format("lot size \"{}\" is not a whole number", r.lotsize), text);
             continue;
         }
-        std::string code(trim(field(2)));
-        r.instrument_type = L.map_instrument ? map_cn_instrument(code) : code;
-        std::string name_symbol(trim(field(L.name_symbol_field)));
+        auto code = trim(field(2));
+        r.instrument_type = L.map_instrument ? map_cn_instrument(code) : std::string(code);
+        auto name_symbol = trim(field(L.name_symbol_field));
         if (L.short_index_codes) {
             if (name_symbol == "NIFTY") name_symbol = "NFTY";
             else if (name_symbol == "BANKNIFTY") name_symbol = "BKNF";
         }
         r.symbol = std::string(trim(field(L.symbol_field)));
         r.contname = contracts::ContractName(r.instrument_type, name_symbol, *expiry);
-        std::string opt(trim(field(6)));
-        r.opttype = opt == "FF" ? L.futures_code : opt;
+        auto opt = trim(field(6));
+        r.opttype = opt == "FF" ? L.futures_code : std::string(opt);
         r.closprice = L.option_rate ? option_rate : close;
         r.rate_option = option_rate.empty() ? "0" : option_rate;
         if (L.write_sym) r.sym = r.symbol;

@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fmt/format.h>
 #include <fstream>
 #include <map>
 #include <set>
-#include <tuple>
+#include <unordered_map>
 
 namespace tarvex::prices {
 
@@ -130,12 +131,20 @@ std::optional<PriceFile> read_price_file(std::string_view path) {
     if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
     std::ifstream in(p, std::ios::binary);
     if (!in) return std::nullopt;
+    std::string content;
+    auto size = std::filesystem::file_size(p, ec);
+    if (!ec) content.reserve(size);
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     PriceFile f;
     f.name = p.filename().string();
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        f.lines.push_back(std::move(line));
+    f.lines.reserve(size_t(std::count(content.begin(), content.end(), '\n')) + 1);
+    std::string_view rest(content);
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        auto line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        f.lines.emplace_back(line);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
     return f;
 }
@@ -174,15 +183,25 @@ ImportResult aborted(Prompter& p, const Rejects& rejects) {
 }
 
 void reject_repeated_contracts(const std::vector<PriceRow>& rows, Rejects& r) {
-    using Key = std::tuple<int, unsigned, unsigned, std::string, std::string, std::string>;
-    std::map<Key, long> seen;
+    // Date, contract, strike and option type as the unique key reads them (a
+    // null strike is 0, a null option type "FF").
+    std::unordered_map<std::string, long> seen;
+    seen.reserve(rows.size());
+    std::string key;
     for (auto& row : rows) {
-        Key k{int(row.wdate.year()), unsigned(row.wdate.month()), unsigned(row.wdate.day()), row.contname,
-              row.strike.empty() ? "0" : row.strike, row.opttype.empty() ? "FF" : row.opttype};
-        auto [it, fresh] = seen.emplace(k, row.line);
+        const std::string_view strike = row.strike.empty() ? std::string_view("0") : std::string_view(row.strike);
+        const std::string_view type = row.opttype.empty() ? std::string_view("FF") : std::string_view(row.opttype);
+        key = std::to_string(std::chrono::sys_days(row.wdate).time_since_epoch().count());
+        for (std::string_view part : {std::string_view(row.contname), strike, type}) {
+            key += ';';
+            key += std::to_string(part.size());
+            key += ':';
+            key += part;
+        }
+        auto [it, fresh] = seen.try_emplace(key, row.line);
         if (!fresh)
             r.add(row.line, fmt::format("the contract {} (strike {}, type {}) stands on line {} already", row.contname,
-                                        row.strike.empty() ? "0" : row.strike, row.opttype, it->second));
+                                        strike, row.opttype, it->second));
     }
 }
 

@@ -394,11 +394,9 @@ Mcx_Enable::Mcx_Enable(Session& s, std::string access_password, QWidget* parent)
     });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     connect(Command1, &QPushButton::clicked, this, [this] {
-        // The gate is checked again where the work is done.
-        if (!params::AccessPasswordMatches(text_of(Text1), access_password_)) return;
         BoxPrompter p(this);
         try {
-            if (params::EnableCommoditySegments(s_, p)) Command1->setEnabled(false);
+            if (params::EnableCommoditySegments(s_, text_of(Text1), access_password_, p)) Command1->setEnabled(false);
         } catch (...) {
             tarvex::ui::ShowCurrentError(this);
         }

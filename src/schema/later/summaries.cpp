@@ -1,5 +1,6 @@
 #include "schema/later/summaries.h"
 
+#include "common/run_lock.h"
 #include "db/catalog.h"
 
 #include <fmt/format.h>
@@ -72,6 +73,7 @@ long long delete_and_insert(Session& s, const TradeSummaryScope& scope) {
     auto& con = s.db();
     Where w = where_of(scope);
     db::Transaction tx(con);
+    claim_run(s, "trade summary rebuild");
     con.exec(fmt::format("DELETE FROM {} WHERE {}", s.table("FOTRNMAST_SUMM"), w.sql), w.params);
     long long n = con.exec(fill(kInsert, s, w.sql), w.params).affected();
     tx.commit();
@@ -100,6 +102,7 @@ long long RebuildDaySummary(Session& s, const db::Date& trade_date, ExchangeGrou
 long long RebuildTradeSummaryTable(Session& s, const TradeSummaryRun& run, Prompter& p) {
     auto& con = s.db();
     db::Transaction tx(con);
+    claim_run(s, "trade summary rebuild");
     p.progress("Dropping indexes");
     auto indexes = con.exec(R"(
 SELECT ic.relname FROM pg_catalog.pg_index x

@@ -1,5 +1,6 @@
 #include "masters/contracts/corporate_actions/adjustment.h"
 
+#include "common/run_lock.h"
 #include "common/db/primitives.h"
 #include "masters/contracts/contract_import.h"
 #include "masters/contracts/corporate_actions/ca_runs.h"
@@ -138,6 +139,7 @@ AdjustmentResult AdjustContracts(Session& s, const AdjustmentInput& in, Prompter
     }
     auto& con = s.db();
     db::Transaction tx(con);
+    claim_run(s, "position and contract change");
     res.deleted = delete_earlier_runs(s, r);
     if (in.cancel) {
         tx.commit();
@@ -201,6 +203,7 @@ AdjustmentResult ChangeSymbol(Session& s, const SymbolChangeInput& in, Prompter&
         r.l1 = r.l2 = "1";
     }
     db::Transaction tx(con);
+    claim_run(s, "position and contract change");
     res.deleted = delete_earlier_runs(s, r);
     if (in.cancel) {
         tx.commit();

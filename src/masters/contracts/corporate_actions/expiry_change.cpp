@@ -1,5 +1,6 @@
 #include "masters/contracts/corporate_actions/expiry_change.h"
 
+#include "common/run_lock.h"
 #include "common/db/primitives.h"
 #include "masters/contracts/contract_name.h"
 
@@ -35,6 +36,7 @@ bool ChangeExpiryDate(Session& s, const ExpiryChangeInput& in, Prompter& p) {
     const std::string sym = " AND ($4::text IS NULL OR symbol = $4::text)";
     const std::string match = "expirydate = $1 AND COALESCE(exchange, 'NFO') = $3::text" + sym;
     db::Transaction tx(con);
+    claim_run(s, "position and contract change");
     p.progress(" Updating Contract Master");
     con.exec(fmt::format("UPDATE {} SET expirydate = $2, contname = upper(trim(instrument_type) || trim(symbol) || $5) "
                          "WHERE {}",

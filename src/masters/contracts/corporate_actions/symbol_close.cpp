@@ -1,5 +1,6 @@
 #include "masters/contracts/corporate_actions/symbol_close.h"
 
+#include "common/run_lock.h"
 #include "common/db/primitives.h"
 #include "common/exchange/exchange_ids.h"
 #include "masters/contracts/contract_import.h"
@@ -327,6 +328,7 @@ SymbolCloseBooking BookSymbolClose(Session& s, const SymbolCloseInput& in, Promp
     const std::string clearing_id = contra ? GetClearingMemberId(s, "NFO") : std::string();
 
     db::Transaction tx(con);
+    claim_run(s, "position and contract change");
     res.deleted = delete_earlier_runs(s, key);
     res.run_id = start_run(s, key);
     // Side 1 is the client's trade, side -1 its clearing-member mirror.
