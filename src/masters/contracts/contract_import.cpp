@@ -494,38 +494,36 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
     // stage stays null.
     const bool commodity =
         std::any_of(rows.begin(), rows.end(), [](const StagedContract& c) { return c.commodity != nullptr; });
-    con.copy_in(std::string("COPY contract_stage (instrument_type, symbol, expirydate, contname, lotsize, "
-                            "interopsymbol") +
-                    (commodity ? ", cmultiplier, strike, opttype, multinum, multideno, priceunit, qty, delvlot, "
-                                 "delvunit, mkttype, status, uniqueid"
-                               : "") +
-                    ") FROM STDIN",
-                [&](const db::Connection::CopyWriter& write) {
-                    std::string buf;
-                    for (const auto& g : grouped) {
-                        const auto& c = *g.first;
-                        buf.clear();
-                        append_copy(buf, c.instrument_type);
-                        buf += '\t';
-                        append_copy(buf, c.symbol);
-                        fmt::format_to(std::back_inserter(buf), "\t{:04d}-{:02d}-{:02d}", int(c.expiry.year()),
-                                       unsigned(c.expiry.month()), unsigned(c.expiry.day()));
-                        for (const std::string* v : {&c.contname, g.lotsize, &c.interopsymbol}) {
-                            buf += '\t';
-                            append_copy(buf, *v);
-                        }
-                        if (commodity) {
-                            const auto& m = commodity_of(c);
-                            for (const std::string* v : {g.cmultiplier, &m.strike, &m.opttype, &m.multinum,
-                                                         &m.multideno, &m.priceunit, &m.qty, &m.delvlot, &m.delvunit,
-                                                         &m.mkttype, g.status, &m.uniqueid}) {
-                                buf += '\t';
-                                append_copy(buf, *v);
-                            }
-                        }
-                        write(buf);
-                    }
-                });
+    std::string columns = "instrument_type, symbol, expirydate, contname, lotsize, interopsymbol";
+    if (commodity)
+        columns += ", cmultiplier, strike, opttype, multinum, multideno, priceunit, qty, delvlot, delvunit, mkttype, "
+                   "status, uniqueid";
+    con.copy_in("COPY contract_stage (" + columns + ") FROM STDIN", [&](const db::Connection::CopyWriter& write) {
+        std::string buf;
+        for (const auto& g : grouped) {
+            const auto& c = *g.first;
+            buf.clear();
+            append_copy(buf, c.instrument_type);
+            buf += '\t';
+            append_copy(buf, c.symbol);
+            fmt::format_to(std::back_inserter(buf), "\t{:04d}-{:02d}-{:02d}", int(c.expiry.year()),
+                           unsigned(c.expiry.month()), unsigned(c.expiry.day()));
+            for (const std::string* v : {&c.contname, g.lotsize, &c.interopsymbol}) {
+                buf += '\t';
+                append_copy(buf, *v);
+            }
+            if (commodity) {
+                const auto& m = commodity_of(c);
+                for (const std::string* v : {g.cmultiplier, &m.strike, &m.opttype, &m.multinum, &m.multideno,
+                                             &m.priceunit, &m.qty, &m.delvlot, &m.delvunit, &m.mkttype, g.status,
+                                             &m.uniqueid}) {
+                    buf += '\t';
+                    append_copy(buf, *v);
+                }
+            }
+            write(buf);
+        }
+    });
     // Planned with the stage's real row count and expiry spread, the joins
     // below hash instead of looping over a master whose statistics are stale
     // (say, gathered while it held other exchanges). A small sample of the two
@@ -557,8 +555,9 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
     if (pol.insert_new) {
         // The missing contracts go in without ON CONFLICT, whose per-row
         // speculative insertion costs more than the insert itself. Only a
-        // contract another session adds meanwhile can clash; then the insert
-        // runs again, passing over what exists.
+        // contract another session adds meanwhile, or one held under the key
+        // that the exchange match misses (no exchange given), can clash; then
+        // the insert runs again, passing over what exists.
         auto insert = [&](std::string_view on_conflict) {
             return con.exec(fmt::format(kInsertMissing, contracts, on_conflict), {pol.exchange, pol.insert_after})
                 .affected();
