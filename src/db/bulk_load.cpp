@@ -16,6 +16,28 @@ std::string LoadReport::describe_rejects(size_t limit) const {
     return out;
 }
 
+void append_copy_field(std::string& out, std::string_view v, bool null_when_empty) {
+    if (v.empty() && null_when_empty) {
+        out += "\\N";
+        return;
+    }
+    size_t plain = 0;  // start of the run not yet appended
+    for (size_t i = 0; i < v.size(); ++i) {
+        const char* escaped;
+        switch (v[i]) {
+            case '\\': escaped = "\\\\"; break;
+            case '\t': escaped = "\\t"; break;
+            case '\n': escaped = "\\n"; break;
+            case '\r': escaped = "\\r"; break;
+            default: continue;
+        }
+        out.append(v.substr(plain, i - plain));
+        out += escaped;
+        plain = i + 1;
+    }
+    out.append(v.substr(plain));
+}
+
 std::vector<std::string_view> split_fields(std::string_view line, char delimiter, char enclosure,
                                            std::vector<std::string>& scratch) {
     std::vector<std::string_view> out;
@@ -147,17 +169,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-void append_copy_escaped(std::string& out, std::string_view v) {
-    for (char c : v) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out.push_back(c);
-        }
-    }
-}
 
 bool is_decimal(std::string_view v) {
     size_t i = 0;
@@ -183,7 +194,7 @@ std::string convert(const LoadColumn& c, std::string_view raw, std::string& out)
         case LoadColumn::Kind::Text:
             if (c.max_width > 0 && long(v.size()) > c.max_width)
                 return fmt::format("{}: \"{}\" is longer than {} characters", c.name, v, c.max_width);
-            append_copy_escaped(out, v);
+            append_copy_field(out, v, false);
             return {};
         case LoadColumn::Kind::Integer: {
             std::string_view digits = v;

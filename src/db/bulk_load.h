@@ -55,6 +55,10 @@ struct LoadReport {
     std::string describe_rejects(size_t limit = 20) const;
 };
 
+// Appends one field in COPY text format: backslash, tab, newline and return
+// escaped; an empty value as NULL (\N) unless null_when_empty is false.
+void append_copy_field(std::string& out, std::string_view v, bool null_when_empty = true);
+
 // Splits a delimited line, honouring the enclosure character (a doubled
 // enclosure inside an enclosed field is one character).
 std::vector<std::string_view> split_fields(std::string_view line, char delimiter, char enclosure,

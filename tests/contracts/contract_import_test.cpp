@@ -294,19 +294,6 @@ TEST_F(DoubleContractTest, DeleteKeepsTheFirstRowOfEachNameFromTheDate) {
                                     "FUTIDXC01JAN2020/NFO/1", "FUTIDXC01JAN2020/NFO/2"}));
 }
 
-TEST(AppendCopy, EscapesTheCopyTextSpecialsAndMarksNull) {
-    for (auto [in, null_when_empty, out] : std::vector<std::tuple<std::string, bool, std::string>>{
-             {"", true, "\\N"},
-             {"", false, ""},
-             {"plain", true, "plain"},
-             {"a\tb\\c\nd\re", true, "a\\tb\\\\c\\nd\\re"},
-             {"\\", true, "\\\\"}}) {
-        std::string got = "x";
-        append_copy(got, in, null_when_empty);
-        EXPECT_EQ(got, "x" + out) << in;
-    }
-}
-
 TEST(LeadingNumber, ReadsTheLeadingNumericPart) {
     for (auto [in, out] : std::vector<std::pair<std::string, std::string>>{
              {"50 lots", "50"}, {"x", "0"}, {"", "0"}, {"-2.5e", "-2.5"}, {".5", "0.5"}, {"7.", "7"}})

@@ -176,5 +176,18 @@ TEST_F(ConnectionTest, CatalogueComparesUpperCaseNamesExactly) {
     EXPECT_EQ(column_nullable(con(), test::kOwner, "T1", "CODE"), "N");
 }
 
+TEST(AppendCopy, EscapesTheCopyTextSpecialsAndMarksNull) {
+    for (auto [in, null_when_empty, out] : std::vector<std::tuple<std::string, bool, std::string>>{
+             {"", true, "\\N"},
+             {"", false, ""},
+             {"plain", true, "plain"},
+             {"a\tb\\c\nd\re", true, "a\\tb\\\\c\\nd\\re"},
+             {"\\", true, "\\\\"}}) {
+        std::string got = "x";
+        append_copy_field(got, in, null_when_empty);
+        EXPECT_EQ(got, "x" + out) << in;
+    }
+}
+
 }  // namespace
 }  // namespace tarvex::db

@@ -225,27 +225,6 @@ std::vector<GroupedContract> group_by_name(const std::vector<StagedContract>& ro
 }  // namespace
 
 // COPY text format: tab-separated, \N for null, backslash escapes.
-void append_copy(std::string& out, std::string_view v, bool null_when_empty) {
-    if (v.empty() && null_when_empty) {
-        out += "\\N";
-        return;
-    }
-    size_t plain = 0;  // start of the run not yet appended
-    for (size_t i = 0; i < v.size(); ++i) {
-        const char* escaped;
-        switch (v[i]) {
-            case '\\': escaped = "\\\\"; break;
-            case '\t': escaped = "\\t"; break;
-            case '\n': escaped = "\\n"; break;
-            case '\r': escaped = "\\r"; break;
-            default: continue;
-        }
-        out.append(v.substr(plain, i - plain));
-        out += escaped;
-        plain = i + 1;
-    }
-    out.append(v.substr(plain));
-}
 
 std::string leading_number(std::string_view text) {
     size_t i = 0;
@@ -503,14 +482,14 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
         for (const auto& g : grouped) {
             const auto& c = *g.first;
             buf.clear();
-            append_copy(buf, c.instrument_type);
+            db::append_copy_field(buf, c.instrument_type);
             buf += '\t';
-            append_copy(buf, c.symbol);
+            db::append_copy_field(buf, c.symbol);
             fmt::format_to(std::back_inserter(buf), "\t{:04d}-{:02d}-{:02d}", int(c.expiry.year()),
                            unsigned(c.expiry.month()), unsigned(c.expiry.day()));
             for (const std::string* v : {&c.contname, g.lotsize, &c.interopsymbol}) {
                 buf += '\t';
-                append_copy(buf, *v);
+                db::append_copy_field(buf, *v);
             }
             if (commodity) {
                 const auto& m = commodity_of(c);
@@ -518,7 +497,7 @@ ApplyResult apply_staged_contracts(Session& s, const std::vector<StagedContract>
                                              &m.priceunit, &m.qty, &m.delvlot, &m.delvunit, &m.mkttype, g.status,
                                              &m.uniqueid}) {
                     buf += '\t';
-                    append_copy(buf, *v);
+                    db::append_copy_field(buf, *v);
                 }
             }
             write(buf);

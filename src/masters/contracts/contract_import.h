@@ -110,7 +110,6 @@ std::vector<std::string> ListDoubleContracts(Session& s, std::string_view exchan
 long long DeleteDoubleContracts(Session& s, std::string_view exchange, const db::Date& from);
 
 // Appends a value in COPY text form (tab-separated, \N for null).
-void append_copy(std::string& out, std::string_view v, bool null_when_empty = true);
 
 // The leading number of a text ("50 lots" -> "50", "x" -> "0").
 std::string leading_number(std::string_view text);

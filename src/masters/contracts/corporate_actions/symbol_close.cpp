@@ -240,13 +240,13 @@ PositionFileResult ImportPositionFile(Session& s, const SymbolCloseInput& in, Po
             buf = std::to_string(r.line);
             for (const std::string* v : {&r.memberid, &r.actype, &r.orgcode, &r.instr_type, &r.symbol}) {
                 buf += '\t';
-                append_copy(buf, *v);
+                db::append_copy_field(buf, *v);
             }
             buf += '\t';
             buf += db::iso_date(r.expiry);
             for (const std::string* v : {&r.strikeprice, &r.opttype, &r.qty, &r.value, &r.divisor}) {
                 buf += '\t';
-                append_copy(buf, *v);
+                db::append_copy_field(buf, *v);
             }
             buf += "\t\\N\t\\N";
             write(buf);
