@@ -16,6 +16,18 @@ std::string LoadReport::describe_rejects(size_t limit) const {
     return out;
 }
 
+bool is_decimal_text(std::string_view v) {
+    size_t i = 0;
+    if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
+    bool digits = false, point = false;
+    for (; i < v.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(v[i]))) digits = true;
+        else if (v[i] == '.' && !point) point = true;
+        else return false;
+    }
+    return digits;
+}
+
 void append_copy_field(std::string& out, std::string_view v, bool null_when_empty) {
     if (v.empty() && null_when_empty) {
         out += "\\N";
@@ -170,18 +182,6 @@ std::string_view trim(std::string_view s) {
 }
 
 
-bool is_decimal(std::string_view v) {
-    size_t i = 0;
-    if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
-    bool digits = false, point = false;
-    for (; i < v.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(v[i]))) digits = true;
-        else if (v[i] == '.' && !point) point = true;
-        else return false;
-    }
-    return digits;
-}
-
 // Converts one value into COPY text; returns an error reason or empty.
 std::string convert(const LoadColumn& c, std::string_view raw, std::string& out) {
     std::string_view v = c.trim ? trim(raw) : raw;
@@ -207,7 +207,7 @@ std::string convert(const LoadColumn& c, std::string_view raw, std::string& out)
             return {};
         }
         case LoadColumn::Kind::Decimal:
-            if (!is_decimal(v)) return fmt::format("{}: \"{}\" is not a number", c.name, v);
+            if (!is_decimal_text(v)) return fmt::format("{}: \"{}\" is not a number", c.name, v);
             out.append(v);
             return {};
         case LoadColumn::Kind::Date: {

@@ -59,6 +59,9 @@ struct LoadReport {
 // escaped; an empty value as NULL (\N) unless null_when_empty is false.
 void append_copy_field(std::string& out, std::string_view v, bool null_when_empty = true);
 
+// A plain decimal: an optional sign, digits, at most one point.
+bool is_decimal_text(std::string_view v);
+
 // Splits a delimited line, honouring the enclosure character (a doubled
 // enclosure inside an enclosed field is one character).
 std::vector<std::string_view> split_fields(std::string_view line, char delimiter, char enclosure,

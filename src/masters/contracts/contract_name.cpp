@@ -1,5 +1,7 @@
 #include "masters/contracts/contract_name.h"
 
+#include "db/bulk_load.h"
+
 #include <array>
 #include <cctype>
 #include <fmt/format.h>
@@ -44,17 +46,7 @@ std::string trim_copy(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-bool is_number_text(std::string_view v) {
-    size_t i = 0;
-    if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
-    bool digits = false, point = false;
-    for (; i < v.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(v[i]))) digits = true;
-        else if (v[i] == '.' && !point) point = true;
-        else return false;
-    }
-    return digits;
-}
+bool is_number_text(std::string_view v) { return db::is_decimal_text(v); }
 
 std::string upper_copy(std::string_view s) {
     std::string out(s);
