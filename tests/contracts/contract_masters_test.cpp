@@ -10,7 +10,7 @@ protected:
     ScriptedPrompter prompter;
 };
 
-TEST_F(ContractMastersTest, SpecificationCodesGoToEveryExchangeAndDeleteTakesTheWholeExpiry) {
+TEST_F(ContractMastersTest, ContractCodesGoToEveryExchangeAndDeleteTakesTheWholeExpiry) {
     con().exec("INSERT INTO " + table("CONTRACTS") + " (instrument_type, symbol, expirydate, contname, exchange) VALUES "
                "('FUTIDX', 'ABC', '2021-01-28', 'FUTIDXABC28JAN2021', 'NFO'), "
                "('FUTIDX', 'ABC', '2021-01-28', 'FUTIDXABC28JAN2021', 'BFO'), "

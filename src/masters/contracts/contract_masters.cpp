@@ -18,7 +18,7 @@ std::vector<std::string> InstrumentTypes(Session& s, bool distinct) {
     return out;
 }
 
-// ---- Contract specification ----
+// ---- Contract master codes (contspec) ----
 
 std::optional<ContractCodes> GetContractCodes(Session& s, std::string_view type, std::string_view symbol,
                                               std::string_view expiry) {

@@ -20,7 +20,7 @@ namespace tarvex::contracts {
 // (duplicates dropped when `distinct`).
 std::vector<std::string> InstrumentTypes(Session& s, bool distinct = false);
 
-// ---- Contract specification ----
+// ---- Contract master codes (contspec) ----
 
 struct ContractCodes {
     std::string bcode, rcode;
