@@ -7,6 +7,7 @@
 #include "common/session.h"
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace tarvex {
@@ -20,5 +21,19 @@ public:
 // transaction open on the session's connection; raises AlreadyRunning when
 // another session holds it. Call it right after opening the transaction.
 void claim_run(Session& s, std::string_view work);
+
+// The same for work that spans several transactions (or reads its file before
+// opening one): the lock is held on the connection until the guard goes.
+class RunGuard {
+public:
+    RunGuard(Session& s, std::string_view work);
+    ~RunGuard();
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+private:
+    Session& s_;
+    std::string key_;
+};
 
 }  // namespace tarvex

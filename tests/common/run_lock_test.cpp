@@ -22,5 +22,16 @@ TEST_F(RunLockTest, SecondRunIsRefusedUntilTheFirstEnds) {
     EXPECT_NO_THROW(claim_run(*other, "closing price import"));
 }
 
+TEST_F(RunLockTest, GuardHoldsAcrossTransactionsUntilItGoes) {
+    auto other = test::make_session(database_);
+    {
+        RunGuard guard(session(), "contract master import NFO");
+        EXPECT_THROW(RunGuard(*other, "contract master import NFO"), AlreadyRunning);
+        db::Transaction tx(other->db());
+        EXPECT_THROW(claim_run(*other, "contract master import NFO"), AlreadyRunning);
+    }
+    EXPECT_NO_THROW(RunGuard(*other, "contract master import NFO"));
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -1,5 +1,6 @@
 #include "masters/contracts/contract_import.h"
 
+#include "common/run_lock.h"
 #include "common/db/primitives.h"
 #include "masters/contracts/contract_name.h"
 
@@ -593,6 +594,7 @@ bool read_file(const std::string& path, std::string& content) {
 }  // namespace
 
 ContractImportResult ImportContractMaster(Session& s, const ContractImportInput& in, Prompter& p) {
+    RunGuard one_at_a_time(s, "contract master import");
     ContractImportResult result;
     const std::string& ex = in.exchange;
     const bool commodity = ex == "BCOM" || ex == "MCXCO" || ex == "NCOM" || ex == "NCDEX" || ex == "ICEX";

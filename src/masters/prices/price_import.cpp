@@ -1,5 +1,6 @@
 #include "masters/prices/price_import.h"
 
+#include "common/run_lock.h"
 #include "common/db/primitives.h"
 
 #include <fmt/format.h>
@@ -83,6 +84,7 @@ ImportResult DeleteClosingPricesForDay(Session& s, const PriceImportInput& in, P
 ImportResult ImportClosingPrices(Session& s, const PriceImportInput& in, Prompter& p) {
     const std::string& x = in.exchange;
     const std::string& ft = in.file_type;
+    RunGuard one_at_a_time(s, "closing price import of " + x);
     if (is(ft, "NCL")) return NCLIMPORT(s, in, p);
     if (in.exp_day_bse_symbol) return EXPDAYBSESYMBOL(s, in, p);
     if (is(ft, "EQD")) return EQD(s, in, p);
