@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <cerrno>
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -27,6 +29,26 @@ std::string find_bin_dir() {
     }
     if (best.empty()) throw std::runtime_error("PostgreSQL server programs not found (install postgresql)");
     return best;
+}
+
+// Stops and removes the clusters of earlier test programs that were killed
+// before their exit handler ran (each cluster folder names its program).
+void sweep_abandoned_clusters(const std::string& bin_dir, bool as_postgres) {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator("/tmp", ec)) {
+        if (!e.path().filename().string().starts_with("tarvex-test-")) continue;
+        std::ifstream in(e.path() / "owner.pid");
+        pid_t pid = 0;
+        if (!(in >> pid) || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::vector<std::string> argv{bin_dir + "/pg_ctl", "-D", (e.path() / "data").string(), "-s", "-w",
+                                      "-m", "immediate", "stop"};
+        if (as_postgres) argv.insert(argv.begin(), {"runuser", "-u", "postgres", "--"});
+        try {
+            ShellAndWait(argv, {}, {}, "/dev/null");
+        } catch (...) {
+        }
+        fs::remove_all(e.path(), ec);
+    }
 }
 
 void check_run(const std::vector<std::string>& argv, const std::string& log) {
@@ -56,6 +78,8 @@ void PgCluster::start() {
     data_dir_ = root_ + "/data";
     socket_dir_ = root_;
     as_postgres_ = geteuid() == 0;
+    sweep_abandoned_clusters(bin_dir_, as_postgres_);
+    std::ofstream(root_ + "/owner.pid") << getpid() << "\n";
     if (as_postgres_) {
         passwd* pw = getpwnam("postgres");
         if (!pw) throw std::runtime_error("running as root needs the postgres system account");
