@@ -109,6 +109,22 @@ AdjustmentResult close_and_reopen(Session& s, const Run& r) {
 
 db::Date date_of(std::string_view text) { return ParseDate(text); }
 
+// The two operations and factors of an adjustment; false (with the message
+// shown) when an operation is not chosen.
+bool read_factors(Run& r, std::string_view price_op, std::string_view qty_op, std::string_view price_factor,
+                  std::string_view qty_factor, Prompter& p) {
+    auto pop = parse_adjust_op(price_op), qop = parse_adjust_op(qty_op);
+    if (!pop || !qop) {
+        p.validate("Select the operations of the adjustment factors!");
+        return false;
+    }
+    r.price_op = *pop;
+    r.qty_op = *qop;
+    r.x = leading_number(price_factor);
+    r.y = leading_number(qty_factor);
+    return true;
+}
+
 }  // namespace
 
 AdjustmentResult AdjustContracts(Session& s, const AdjustmentInput& in, Prompter& p) {
@@ -125,15 +141,7 @@ AdjustmentResult AdjustContracts(Session& s, const AdjustmentInput& in, Prompter
         return res;
     }
     if (!in.cancel) {
-        auto pop = parse_adjust_op(in.price_op), qop = parse_adjust_op(in.qty_op);
-        if (!pop || !qop) {
-            p.validate("Select the operations of the adjustment factors!");
-            return res;
-        }
-        r.price_op = *pop;
-        r.qty_op = *qop;
-        r.x = leading_number(in.price_factor);
-        r.y = leading_number(in.qty_factor);
+        if (!read_factors(r, in.price_op, in.qty_op, in.price_factor, in.qty_factor, p)) return res;
         r.l1 = leading_number(in.old_lot);
         r.l2 = leading_number(in.new_lots[0].lot);
     }
@@ -191,15 +199,7 @@ AdjustmentResult ChangeSymbol(Session& s, const SymbolChangeInput& in, Prompter&
         return res;
     }
     if (!in.cancel) {
-        auto pop = parse_adjust_op(in.price_op), qop = parse_adjust_op(in.qty_op);
-        if (!pop || !qop) {
-            p.validate("Select the operations of the adjustment factors!");
-            return res;
-        }
-        r.price_op = *pop;
-        r.qty_op = *qop;
-        r.x = leading_number(in.price_factor);
-        r.y = leading_number(in.qty_factor);
+        if (!read_factors(r, in.price_op, in.qty_op, in.price_factor, in.qty_factor, p)) return res;
         r.l1 = r.l2 = "1";
     }
     db::Transaction tx(con);
